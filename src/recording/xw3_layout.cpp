@@ -57,62 +57,6 @@ void write_magic(std::span<std::uint8_t> bytes, std::size_t offset, std::string_
   std::memcpy(bytes.data() + offset, magic.data(), magic.size());
 }
 
-std::string utf8_to_latin1(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    // Length of the sequence from its lead byte; a broken sequence counts as one character.
-    std::size_t len = 1;
-    std::uint32_t code = 0;
-    if ((c & 0xE0u) == 0xC0u) {
-      len = 2;
-      code = c & 0x1Fu;
-    } else if ((c & 0xF0u) == 0xE0u) {
-      len = 3;
-      code = c & 0x0Fu;
-    } else if ((c & 0xF8u) == 0xF0u) {
-      len = 4;
-      code = c & 0x07u;
-    }
-    bool valid = len > 1 && i + len <= utf8.size();
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(utf8[i + k]);
-      if ((cc & 0xC0u) != 0x80u) valid = false;
-      code = (code << 6) | (cc & 0x3Fu);
-    }
-    if (valid && code <= 0xFFu) {
-      out.push_back(static_cast<char>(static_cast<unsigned char>(code)));
-      i += len;
-    } else {
-      out.push_back('?');
-      i += valid ? len : 1;
-    }
-  }
-  return out;
-}
-
-std::string latin1_to_utf8(std::string_view latin1) {
-  std::string out;
-  out.reserve(latin1.size());
-  for (char ch : latin1) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0u | (c >> 6)));
-      out.push_back(static_cast<char>(0x80u | (c & 0x3Fu)));
-    }
-  }
-  return out;
-}
-
 std::vector<std::uint8_t> build_top_header_block(std::string_view latin1_text) {
   if (latin1_text.size() > static_cast<std::size_t>(kHeaderTextCapacity)) {
     throw Failure(failure_number::overflow, "XML header of " + std::to_string(latin1_text.size()) +

@@ -50,11 +50,6 @@ void write_le32(std::span<std::uint8_t> bytes, std::size_t offset, std::int32_t 
 bool has_magic(std::span<const std::uint8_t> bytes, std::size_t offset, std::string_view magic);
 void write_magic(std::span<std::uint8_t> bytes, std::size_t offset, std::string_view magic);
 
-// The header text as stored: one byte per character. The document is UTF-8 in memory; characters
-// outside ISO-8859-1 become "?". Stored text is turned back into UTF-8 when it is read.
-std::string utf8_to_latin1(std::string_view utf8);
-std::string latin1_to_utf8(std::string_view latin1);
-
 // The whole top header block for a header text that is already single-byte. A text longer than
 // 32000 bytes has no room in the block and is refused (Failure), so no caller can store a
 // truncated header with a length that claims more.

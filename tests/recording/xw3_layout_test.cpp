@@ -164,13 +164,6 @@ TEST(Xw3Layout, frame_offsets_and_frames_inside_the_file) {
   EXPECT_EQ(3, frames_inside_file(3, 1058, 32016 + 10 * 1058));  // uncounted frames stay hidden
 }
 
-TEST(Xw3Layout, header_text_is_stored_as_single_bytes) {
-  EXPECT_EQ("K\xE4lle", utf8_to_latin1("K\xC3\xA4lle"));
-  EXPECT_EQ("a?b", utf8_to_latin1("a\xE2\x82\xAC" "b"));  // euro sign has no single byte
-  EXPECT_EQ("?x", utf8_to_latin1("\xC3x"));                // broken sequence
-  EXPECT_EQ("K\xC3\xA4lle", latin1_to_utf8("K\xE4lle"));
-}
-
 }  // namespace
 }  // namespace runora::xw3
 
