@@ -53,7 +53,12 @@ void DAV_Error_Handler(const std::string& description, int number, long line, co
                        const std::string& info) {
   Trace_Items("*DAV_error_handler1, ", number, ",", line, ",", location);
   const FailureRecord record{description, number, line, location, info};
-  if (sink()) sink()(record);
+  // The handler never hands a failure back to the routine that reported one.
+  try {
+    if (sink()) sink()(record);
+  } catch (const std::exception& e) {
+    std::cerr << "*Error in Error_form " << e.what() << '\n';
+  }
 }
 
 void report_failure(const Container& container, std::string_view routine, const std::exception& e,
