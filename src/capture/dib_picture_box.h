@@ -14,9 +14,12 @@ class DibPictureBox : public QWidget {
  public:
   explicit DibPictureBox(QWidget* parent = nullptr);
 
-  // The drawing surface; re-created (black) whenever the widget changes size.
-  cDIBSection& surface() { return m_surface; }
-  const cDIBSection& surface() const { return m_surface; }
+  // The drawing surface, always the widget's present size: re-created (black) when the widget has
+  // changed size since it was last used.
+  cDIBSection& surface() {
+    fit_surface();
+    return m_surface;
+  }
 
   // Draws picture into the surface at (left, top), at its own size when width/height are negative,
   // otherwise scaled to them; then repaints. Returns false when nothing was drawn.
@@ -35,7 +38,8 @@ class DibPictureBox : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void fit_surface();
+  // Returns true when the surface was re-created.
+  bool fit_surface();
 
   cDIBSection m_surface;
   bool m_drawing = false;
