@@ -1,6 +1,6 @@
 #include "recording/recording_event_log.h"
 
-#include "infra/trace.h"
+#include "infra/log_file.h"
 
 namespace runora {
 
@@ -15,7 +15,7 @@ void recording_event_log(const std::string& text) {
   if (hook()) {
     hook()(text);
   } else {
-    Trace_Text(text);
+    Write_Event_Log(text);
   }
 }
 

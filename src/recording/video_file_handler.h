@@ -44,8 +44,8 @@ class cls_VideoFile_handler {
   // than 32000 bytes throws Failure and the stored header stays as it was.
   void Write_XW3_header();
   // Stamps update time and program and rewrites the header; opens the file when it is closed (and
-  // leaves it open). Errors are reported, not thrown.
-  void Write_XML_Header();
+  // leaves it open). Errors are reported, not thrown; the result says whether the header was written.
+  bool Write_XML_Header();
   void Running_Fps(std::int16_t fps);
 
   std::int32_t Rounded_Compressed_Size() const { return m_Data_Area_Size; }

@@ -124,15 +124,17 @@ void cls_VideoFile_handler::Write_XW3_header() {
   m_File.sync();
 }
 
-void cls_VideoFile_handler::Write_XML_Header() {
+bool cls_VideoFile_handler::Write_XML_Header() {
   try {
     m_File_Suffix = suffix_of(m_File_Name);
     m_Header->Update_Time(general_date_now());
     m_Header->Update_Program(kProgram_ID);
     if (!m_File.is_open()) m_File.open(m_File_Name, RecordingFile::Mode::ReadWriteCreate);
     Write_XW3_header();
+    return true;
   } catch (const std::exception& e) {
     report_failure({"Class Module", "cls_AVI_handler"}, "Write_XML_header", e);
+    return false;
   }
 }
 

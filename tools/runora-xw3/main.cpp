@@ -1,13 +1,25 @@
-// runora-xw3: inspect, export and time .xw3 recordings from the command line.
+// runora-xw3: inspect, export, make and time .xw3 recordings from the command line.
 #include <iostream>
 #include <string>
+#include <vector>
 
-namespace {
-int usage() {
-  std::cerr << "usage: runora-xw3 COMMAND FILE [ARGS]\n"
-               "commands arrive with the recording reader and writer\n";
-  return 1;
+#include "tool_status.h"
+
+int main(int argc, char** argv) {
+  using namespace runora::xw3tool;
+  if (argc < 2) return usage_error("no command given");
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "info") return command_info(args);
+  if (command == "header") return command_header(args);
+  if (command == "frames") return command_frames(args);
+  if (command == "export") return command_export(args);
+  if (command == "make") return command_make(args);
+  if (command == "results") return command_results(args);
+  if (command == "click") return command_click(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    usage_error("");
+    return kSuccess;
+  }
+  return usage_error("unknown command \"" + command + "\"");
 }
-}  // namespace
-
-int main() { return usage(); }

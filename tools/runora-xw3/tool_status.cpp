@@ -1,0 +1,62 @@
+#include "tool_status.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "infra/error_handler.h"
+
+namespace runora::xw3tool {
+
+namespace {
+int g_failures = 0;
+
+constexpr const char* kUsage =
+    "usage: runora-xw3 COMMAND ...\n"
+    "  info FILE                       the recording's properties\n"
+    "  header FILE                     the stored XML header\n"
+    "  frames FILE                     number, capture_mill, capture_delta, capture_local, quality, jpeg_size\n"
+    "  export FILE N OUT.png|OUT.jpg [--field 1|2]\n"
+    "                                  frame N, or one field of it, as a picture\n"
+    "  make OUT.xw3 --frames N [--size WxH] [--fps F] [--interlaced]\n"
+    "                                  a recording of synthetic moving frames\n"
+    "  results FILE                    ranked rows: rank, box, dog, time, split (tab-separated)\n"
+    "  click FILE BOX POSITION [--split] [--plus-hundredth] [--no-time DSQ|DNF|NoRnk] [--dead-heat]\n"
+    "                                  sets a box time as a click at slider POSITION does\n"
+    "exit status: 0 success, 1 usage error, 2 file refused\n";
+}  // namespace
+
+int usage_error(const std::string& message) {
+  if (!message.empty()) std::cerr << "runora-xw3: " << message << "\n";
+  std::cerr << kUsage;
+  return kUsageError;
+}
+
+std::optional<std::int32_t> parse_number(std::string_view text, std::int32_t low, std::int32_t high) {
+  std::int32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+bool open_recording(cls_VideoFile_handler& recording, const std::string& path) {
+  if (recording.Open_File(path)) return true;
+  std::cerr << "runora-xw3: cannot open recording " << path << "\n";
+  return false;
+}
+
+FailureCounter::FailureCounter() {
+  g_failures = 0;
+  install_error_report_sink([](const FailureRecord& r) {
+    ++g_failures;
+    std::cerr << "runora-xw3: error " << r.number << " in " << r.location << ": " << r.description;
+    if (!r.info.empty()) std::cerr << " (" << r.info << ")";
+    std::cerr << "\n";
+  });
+}
+
+FailureCounter::~FailureCounter() { install_error_report_sink(nullptr); }
+
+int FailureCounter::count() const { return g_failures; }
+
+}  // namespace runora::xw3tool
