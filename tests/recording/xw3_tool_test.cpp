@@ -1,0 +1,191 @@
+// runora-xw3 end to end: a recording made with `make`, read back with `info`, `frames` and
+// `export`, shows the synthetic frames upright and in order; `click` and `results` time a box.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <sys/wait.h>
+#include <string>
+#include <vector>
+
+#include "recording/synthetic_frames.h"
+#include "support/temp_dir.h"
+
+namespace runora {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Xw3ToolTest : public ::testing::Test {
+ protected:
+  ToolRun tool(const std::string& arguments) {
+    const std::string out = dir_.file("stdout.txt");
+    const std::string err = dir_.file("stderr.txt");
+    const std::string command = std::string(RUNORA_XW3_TOOL) + " " + arguments + " >" + out + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+  }
+  TempDir dir_;
+};
+
+// The pixels of a PNG written with stored deflate blocks, as RGB rows from the top.
+struct Png {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint8_t at(std::uint32_t x, std::uint32_t y, int channel) const { return rgb[(y * width + x) * 3 + static_cast<std::uint32_t>(channel)]; }
+};
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+
+Png read_stored_png(const std::string& bytes) {
+  Png png;
+  std::string z;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const std::uint32_t n = be32(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "IHDR") {
+      png.width = be32(bytes, at + 8);
+      png.height = be32(bytes, at + 12);
+    }
+    if (type == "IDAT") z += bytes.substr(at + 8, n);
+    at += 12 + n;
+  }
+  std::string raw;
+  for (std::size_t at = 2; at + 5 <= z.size();) {
+    const bool last = z[at] & 1;
+    const std::size_t len = static_cast<unsigned char>(z[at + 1]) | (static_cast<std::size_t>(static_cast<unsigned char>(z[at + 2])) << 8);
+    raw += z.substr(at + 5, len);
+    at += 5 + len;
+    if (last) break;
+  }
+  for (std::uint32_t y = 0; y < png.height; ++y) {
+    const std::size_t row = y * (1 + 3 * static_cast<std::size_t>(png.width));
+    png.rgb.insert(png.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                   raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + 3 * png.width));
+  }
+  return png;
+}
+
+int bar_left(const Png& png, std::uint32_t y) {
+  int run = 0;
+  for (std::uint32_t x = 0; x < png.width; ++x) {
+    run = (png.at(x, y, 0) < 60 && png.at(x, y, 1) < 60) ? run + 1 : 0;
+    if (run == 4) return static_cast<int>(x) - 3;
+  }
+  return -1;
+}
+
+TEST_F(Xw3ToolTest, made_recording_reads_back_upright_and_in_order) {
+  const std::string rec = dir_.file("synthetic.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 8 --size 320x240 --fps 25").status);
+
+  const ToolRun info = tool("info " + rec);
+  ASSERT_EQ(0, info.status) << info.err;
+  EXPECT_NE(std::string::npos, info.out.find("Frames : 8\n"));
+  EXPECT_NE(std::string::npos, info.out.find("Dimensions : 320*240\n"));
+  EXPECT_NE(std::string::npos, info.out.find("Measured fps : 25\n"));
+
+  const ToolRun frames = tool("frames " + rec);
+  ASSERT_EQ(0, frames.status) << frames.err;
+  std::istringstream lines(frames.out);
+  std::int64_t number = 0, mill = 0, delta = 0, local = 0, quality = 0, size = 0;
+  std::int64_t previous_mill = 0;
+  int count = 0;
+  while (lines >> number >> mill >> delta >> local >> quality >> size) {
+    ++count;
+    EXPECT_EQ(count, number);
+    if (count > 1) {
+      EXPECT_EQ(40, mill - previous_mill);
+    }
+    previous_mill = mill;
+    EXPECT_EQ(80, quality);
+    EXPECT_GT(size, 0);
+  }
+  EXPECT_EQ(8, count);
+
+  for (int n : {1, 4, 8}) {
+    const std::string png_path = dir_.file("frame" + std::to_string(n) + ".png");
+    const ToolRun ex = tool("export " + rec + " " + std::to_string(n) + " " + png_path);
+    ASSERT_EQ(0, ex.status) << ex.err;
+    const Png png = read_stored_png(read_file(png_path));
+    ASSERT_EQ(320u, png.width);
+    ASSERT_EQ(240u, png.height);
+    EXPECT_NEAR(synthetic_bar_left(320, n - 1, 1), bar_left(png, 120), 2) << "frame " << n;
+    EXPECT_GT(png.at(3, 3, 0), 200);    // the white marker is at the top left ...
+    EXPECT_LT(png.at(3, 236, 0), 200);  // ... not at the bottom left
+  }
+}
+
+TEST_F(Xw3ToolTest, fields_of_an_interlaced_recording_export_separately) {
+  const std::string rec = dir_.file("fields.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 4 --size 320x240 --interlaced").status);
+  for (int field : {1, 2}) {
+    const std::string png_path = dir_.file("field" + std::to_string(field) + ".png");
+    ASSERT_EQ(0, tool("export " + rec + " 3 " + png_path + " --field " + std::to_string(field)).status);
+    const Png png = read_stored_png(read_file(png_path));
+    for (std::uint32_t y : {100u, 101u})
+      EXPECT_NEAR(synthetic_bar_left(320, 2, field), bar_left(png, y), 2) << "field " << field << " row " << y;
+  }
+  const std::string jpg = dir_.file("frame.jpg");
+  EXPECT_EQ(0, tool("export " + rec + " 1 " + jpg).status);
+  EXPECT_EQ("\xFF\xD8", read_file(jpg).substr(0, 2));
+}
+
+TEST_F(Xw3ToolTest, click_stores_times_that_results_rank) {
+  const std::string rec = dir_.file("click.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 5 --size 64x48").status);
+  // make starts the heat 25 s before the first frame; frames are 20 ms apart; +2 ms as the review adds.
+  const ToolRun first = tool("click " + rec + " 4 3");
+  ASSERT_EQ(0, first.status) << first.err;
+  EXPECT_EQ("25,04\n", first.out);
+  EXPECT_EQ(0, tool("click " + rec + " 2 5 --plus-hundredth").status);
+  EXPECT_EQ(0, tool("click " + rec + " 6 1 --no-time DSQ").status);
+  const ToolRun results = tool("results " + rec);
+  ASSERT_EQ(0, results.status) << results.err;
+  std::istringstream rows(results.out);
+  std::string row;
+  std::getline(rows, row);
+  EXPECT_EQ("1\t4\tDog 4\t25,04\t00,00", row);
+  std::getline(rows, row);
+  EXPECT_EQ("2\t2\tDog 2\t25,09\t00,00", row);
+  std::getline(rows, row);
+  EXPECT_EQ(0u, row.find("---\t6\tDog 6\tDSQ"));
+}
+
+TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
+  EXPECT_EQ(1, tool("").status);
+  EXPECT_EQ(1, tool("info").status);
+  EXPECT_EQ(1, tool("make " + dir_.file("x.xw3")).status);
+  EXPECT_EQ(1, tool("make " + dir_.file("x.xw3") + " --frames 2").status);
+  EXPECT_EQ(1, tool("export a.xw3 1 out.bmp").status);
+  EXPECT_EQ(1, tool("click a.xw3 7 1").status);
+  EXPECT_EQ(2, tool("info " + dir_.file("missing.xw3")).status);
+  test::write_file(dir_.file("tiny.xw3"), "DAV3");
+  const ToolRun tiny = tool("info " + dir_.file("tiny.xw3"));
+  EXPECT_EQ(2, tiny.status);
+  EXPECT_NE(std::string::npos, tiny.err.find("Corrupt file, (Invalid file length)"));
+  const std::string rec = dir_.file("small.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 3 --size 32x32").status);
+  EXPECT_EQ(2, tool("export " + rec + " 4 " + dir_.file("o.png")).status);
+  EXPECT_EQ(2, tool("click " + rec + " 1 4").status);
+}
+
+}  // namespace
+}  // namespace runora
