@@ -6,7 +6,10 @@
 #include <QMenuBar>
 
 #include "infra/error_handler.h"
+#include "infra/infra_commands.h"
+#include "infra/program_globals.h"
 #include "infra/trace.h"
+#include "platform/clock.h"
 
 namespace runora {
 
@@ -14,7 +17,14 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form_Runora"));
   setWindowTitle(QStringLiteral("Runora HDMI"));
   Trace_Text("*Form_Runora Form_Load, begin");
+  globals().program_start_mill = timeGetTime();
   menu_ = build_main_menu(menuBar());
+  Load_Compensations(compensations_);
+  infra_ = new InfraCommands(
+      this, [this] { return compensations_; }, [this] { Load_Compensations(compensations_); });
+  infra_->connect_menu(menu_.action(QStringLiteral("item_show_settings")), menu_.action(QStringLiteral("item_misbehave")),
+                       menu_.action(QStringLiteral("item_misbehave_untrapped")),
+                       menu_.action(QStringLiteral("item_associate")));
   auto* exit = menu_.action(QStringLiteral("item_Exit"));
   exit->setEnabled(true);
   connect(exit, &QAction::triggered, this, [this] { Runora_End(); });

@@ -4,8 +4,11 @@
 #include <QMainWindow>
 
 #include "app/main_menu.h"
+#include "timing/compensations.h"
 
 namespace runora {
+
+class InfraCommands;
 
 class Form_Runora : public QMainWindow {
   Q_OBJECT
@@ -14,6 +17,7 @@ class Form_Runora : public QMainWindow {
   ~Form_Runora() override;
 
   const MainMenu& main_menu() const { return menu_; }
+  InfraCommands& infra_commands() const { return *infra_; }
 
   // Shutdown: the menu command Exit and closing the window both end here.
   void Runora_End();
@@ -23,6 +27,8 @@ class Form_Runora : public QMainWindow {
 
  private:
   MainMenu menu_;
+  Compensations compensations_;  // g_Split_compensation, g_Goal_compensation, g_Box_delay
+  InfraCommands* infra_ = nullptr;  // settings window, trap tests, file association
   bool ending_ = false;
 };
 

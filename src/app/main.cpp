@@ -1,16 +1,20 @@
 // Runora: photo-finish timing for dog races.
-#include <QApplication>
-
 #include "app/form_runora.h"
+#include "infra/error_report_window_installer.h"
+#include "infra/init_globals.h"
+#include "infra/runora_application.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // Exceptions that escape an event handler end in the last-stop handler, not inside Qt.
+  runora::RunoraApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Runora"));
   QApplication::setApplicationDisplayName(QStringLiteral("Runora HDMI"));
   runora::install_prompter(std::make_shared<runora::QtPrompter>());
   runora::install_qt_event_pump();
+  runora::Init_Globals();
+  const runora::ErrorReportWindowInstaller error_report_window;
 
   runora::Form_Runora window;
   window.show();

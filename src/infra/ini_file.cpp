@@ -1,5 +1,7 @@
 #include "infra/ini_file.h"
 
+#include "infra/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,46 +151,6 @@ int read_whole_file(const std::string& path, std::string& out, mode_t* mode = nu
   return err;
 }
 
-int write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-// Writes a sibling temporary file, flushes it to the disk and renames it over the target, so a
-// crash leaves the old file or the new one.
-int replace_file(const std::string& path, std::string_view bytes, mode_t mode) {
-  const std::filesystem::path target(path);
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = write_all(fd, bytes);
-  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return err;
-  }
-  // Make the rename itself durable; a folder that cannot be synced is not a failed write.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string ini_lookup(std::string_view text, std::string_view section, std::string_view key) {
@@ -273,7 +235,7 @@ IniWriteResult ini_write_value(const std::string& path, std::string_view section
   const bool exists = err == 0;
   const std::string updated = ini_with_value(text, section, key, value);
   if (exists && updated == text) return {};
-  if (const int werr = replace_file(target, updated, mode); werr != 0) return {werr, error_text(werr)};
+  if (const int werr = write_file_atomically(target, updated, mode); werr != 0) return {werr, error_text(werr)};
   return {};
 }
 

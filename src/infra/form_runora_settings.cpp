@@ -1,0 +1,127 @@
+#include "infra/form_runora_settings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+#include "infra/digits_only_filter.h"
+#include "infra/error_handler.h"
+#include "infra/failure.h"
+#include "infra/settings_store.h"
+#include "infra/trace.h"
+
+namespace runora {
+namespace {
+
+constexpr Container kForm_Runora_settings{"Form", "Form_Runora_settings"};
+
+// Nine digits always fit the 32-bit delay the timing reads back.
+constexpr int kDelayDigits = 9;
+
+QCheckBox* add_switch(QGroupBox* frame, const char* name, const char* caption) {
+  auto* c = new QCheckBox(QString::fromUtf8(caption), frame);
+  c->setObjectName(QString::fromUtf8(name));
+  frame->layout()->addWidget(c);
+  return c;
+}
+
+QLineEdit* add_delay_frame(QWidget* window, QVBoxLayout* layout, const char* frame_name, const char* caption,
+                           const char* field_name, DigitsOnlyFilter* filter) {
+  auto* frame = new QGroupBox(QString::fromUtf8(caption), window);
+  frame->setObjectName(QString::fromUtf8(frame_name));
+  auto* frame_layout = new QVBoxLayout(frame);
+  auto* field = new QLineEdit(frame);
+  field->setObjectName(QString::fromUtf8(field_name));
+  field->setMaxLength(kDelayDigits);
+  // Typed keys are filtered (with a beep); the validator also keeps pasted text to digits.
+  field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  field->installEventFilter(filter);
+  frame_layout->addWidget(field);
+  layout->addWidget(frame);
+  return field;
+}
+
+// A stored switch: "0" off, any other whole number on; anything else is a failure of the load.
+bool switch_value(const char* key) {
+  const std::string text = read_setting("Settings", key, "0");
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) throw Failure(failure_number::type_mismatch, "Type mismatch");
+  return v != 0;
+}
+
+}  // namespace
+
+Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> current_delays,
+                                           std::function<void()> compensations_changed, QWidget* parent)
+    : QWidget(parent, Qt::Window), on_compensations_changed(std::move(compensations_changed)) {
+  setObjectName(QStringLiteral("Form_Runora_settings"));
+  setWindowTitle(QStringLiteral("Runora HDMI Settings"));
+  auto* filter = new DigitsOnlyFilter(this);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* various = new QGroupBox(QStringLiteral("Various settings"), this);
+  various->setObjectName(QStringLiteral("Frame_various"));
+  various->setLayout(new QVBoxLayout);
+  Check_Auto_init_ = add_switch(various, "Check_Auto_init", "Automatically initiate file on start signal");
+  Check_print_dialog_ = add_switch(various, "Check_print_dialog", "Show printer dialog on Print commands");
+  Check_open_after_finish_ =
+      add_switch(various, "Check_open_after_finish", "Automatically open last heat after Heat Finish");
+  layout->addWidget(various);
+
+  Text_Box_delay_ = add_delay_frame(this, layout, "Frame_Box_delay", "Box delay ms", "Text_Box_delay", filter);
+  Text_goalcam_delay_ = add_delay_frame(this, layout, "Frame_video_pipe", "Video pipe camera delay ms",
+                                        "Text_goalcam_delay", filter);
+
+  auto* hide_button = new QPushButton(QStringLiteral("Hide"), this);
+  hide_button->setObjectName(QStringLiteral("Command_hide"));
+  layout->addWidget(hide_button);
+  connect(hide_button, &QPushButton::clicked, this, [this] { hide(); });
+
+  const struct {
+    QCheckBox* box;
+    const char* key;
+  } switches[] = {{Check_Auto_init_, "auto_init"},
+                  {Check_print_dialog_, "show_printer_dialog"},
+                  {Check_open_after_finish_, "open_after_finish"}};
+  for (const auto& s : switches) {
+    connect(s.box, &QCheckBox::clicked, this,
+            [key = s.key](bool checked) { write_setting("Settings", key, checked ? "1" : "0"); });
+  }
+  connect(Text_Box_delay_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { delay_changed("Box_delay", text); });
+  connect(Text_goalcam_delay_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { delay_changed("goal_compensation", text); });
+
+  Form_Load(current_delays ? current_delays() : Compensations{});
+}
+
+void Form_Runora_settings::Form_Load(const Compensations& current) {
+  try {
+    Trace_Text("*Form_Runora_settings Form_Load");
+    // Filling a field counts as a change of it: the key is written with the value it had.
+    Text_goalcam_delay_->setText(QString::number(current.goal_compensation));
+    Text_Box_delay_->setText(QString::number(current.box_delay));
+    Check_Auto_init_->setChecked(switch_value("auto_init"));
+    Check_print_dialog_->setChecked(switch_value("show_printer_dialog"));
+    Check_open_after_finish_->setChecked(switch_value("open_after_finish"));
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora_settings, "Form_Load", e);
+  }
+}
+
+void Form_Runora_settings::delay_changed(const char* key, const QString& text) {
+  write_setting("Settings", key, text.toStdString());
+  if (on_compensations_changed) on_compensations_changed();
+}
+
+bool Form_Runora_settings::auto_init() const { return Check_Auto_init_->isChecked(); }
+bool Form_Runora_settings::show_printer_dialog() const { return Check_print_dialog_->isChecked(); }
+bool Form_Runora_settings::open_after_finish() const { return Check_open_after_finish_->isChecked(); }
+
+}  // namespace runora
