@@ -1,0 +1,36 @@
+#pragma once
+// The capture component over the machine's capture sources: "video:n" is the n-th source of the
+// registry, and the opened device's frames go to the registered sink.
+#include <memory>
+
+#include "capture/capture_component.h"
+#include "capture/sources/capture_device.h"
+#include "capture/sources/capture_source_registry.h"
+
+namespace runora {
+
+class DeviceCaptureComponent final : public CaptureComponent {
+ public:
+  // The registry must outlive the component.
+  explicit DeviceCaptureComponent(CaptureSourceRegistry& registry = capture_source_registry());
+  ~DeviceCaptureComponent() override;
+
+  bool open_source(std::string_view name) override;
+  CaptureSourceInfo source_info() const override;
+  std::vector<VideoFormat> formats() const override;
+  void set_format(int index) override;
+  std::optional<VideoFormat> format_in_use() const override;
+  void limit_frame_rate(int max_fps) override;
+  void run() override;
+  void stop() override;
+  bool running() const override;
+  std::string build_number() const override;
+
+ private:
+  CaptureSourceRegistry& registry_;
+  std::unique_ptr<CaptureDevice> device_;
+  CaptureSourceInfo info_;
+  int frame_rate_limit_ = 0;
+};
+
+}  // namespace runora

@@ -1,0 +1,19 @@
+#include "sim/sim_format.h"
+
+namespace runora {
+
+std::string SimFormat::text() const {
+  return std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(fps) + (interlaced ? "i" : "");
+}
+
+const std::vector<SimFormat>& sim_camera_formats() {
+  static const std::vector<SimFormat> formats{
+      {1920, 1080, 50, false},
+      {1920, 1080, 25, true},
+      {1280, 720, 50, false},
+      {720, 576, 25, true},
+  };
+  return formats;
+}
+
+}  // namespace runora

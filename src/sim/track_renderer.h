@@ -1,0 +1,51 @@
+#pragma once
+// Draws the finish-line camera's view for one picture size: the track seen from the side with the
+// finish line down the middle, and greyhounds as simple shapes. The background is prepared once as
+// a handful of scanlines and copied row by row; dogs are filled as horizontal spans, so a full HD
+// picture takes a few milliseconds on one core.
+#include <cstdint>
+#include <vector>
+
+#include "capture/bgr.h"
+#include "sim/sim_frame.h"
+
+namespace runora {
+
+// Which picture rows a drawing touches: all, or one field of an interlaced picture (the even or
+// the odd lines, counted from the top line 0).
+enum class FieldRows { all, even, odd };
+
+class TrackRenderer {
+ public:
+  // Throws Failure 5 for a size SimFrame does not accept.
+  TrackRenderer(std::int32_t width, std::int32_t height);
+
+  std::int32_t width() const { return width_; }
+  std::int32_t height() const { return height_; }
+  // The finish line's left edge in pixels from the picture's left edge: the middle of the picture.
+  double line_x() const { return static_cast<double>(width_ / 2); }
+  std::int32_t line_width_px() const { return line_width_; }
+  double pixels_per_metre() const { return pixels_per_metre_; }
+  // Vertical centre of box 1..6's lane in pixels from the top.
+  double lane_centre_y(int box) const;
+  // Height of the nose (the middle of the head) of box 1..6's dog, in pixels from the top.
+  double nose_y(int box) const;
+
+  // Sizes the frame and fills it with the empty track.
+  void draw_background(SimFrame& frame) const;
+  // Draws the dog of the box with its nose at nose_x (pixels; pixel column c is covered when its
+  // centre c + 0.5 lies left of the nose), its legs at the given point of the gallop (radians).
+  void draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat, FieldRows rows) const;
+
+ private:
+  struct Surface;
+  std::int32_t width_;
+  std::int32_t height_;
+  std::int32_t line_width_;
+  double pixels_per_metre_;
+  double dog_height_px_;
+  std::vector<std::vector<std::uint8_t>> scanlines_;  // distinct background rows
+  std::vector<std::size_t> scanline_of_row_;          // for each row from the top
+};
+
+}  // namespace runora

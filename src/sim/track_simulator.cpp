@@ -1,0 +1,192 @@
+#include "sim/track_simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "infra/failure.h"
+#include "platform/clock.h"
+
+namespace runora {
+namespace {
+
+// A greyhound covers about this much ground per gallop stride.
+constexpr double kStride_m = 4.5;
+
+void check_format(const SimFormat& format) {
+  if (format.fps < 1 || format.fps > 500) {
+    throw Failure(failure_number::invalid_argument, "Simulated frame rate " + std::to_string(format.fps) + " is not possible");
+  }
+}
+
+}  // namespace
+
+TrackSimulator::TrackSimulator(const TrackSettings& settings)
+    : settings_(settings),
+      plan_(settings.seed, settings.race_length_m),
+      format_(settings.format),
+      renderer_(settings.format.width, settings.format.height) {
+  check_format(format_);
+  if (settings.pipe_delay_ms < 0) throw Failure(failure_number::invalid_argument, "The video pipe delay cannot be negative");
+}
+
+void TrackSimulator::check_index(int index, int count, const char* what) {
+  if (index < 0 || index >= count) {
+    throw Failure(failure_number::out_of_range, std::string(what) + " " + std::to_string(index) + " does not exist");
+  }
+}
+
+void TrackSimulator::rebuild_plan(std::uint32_t seed, std::int32_t metres) {
+  RacePlan fresh(seed, metres);  // may throw; the old plan stays then
+  reset_race();
+  plan_ = std::move(fresh);
+}
+
+void TrackSimulator::set_seed(std::uint32_t seed) { rebuild_plan(seed, plan_.race_length_m()); }
+
+void TrackSimulator::set_race_length_m(std::int32_t metres) { rebuild_plan(plan_.seed(), metres); }
+
+void TrackSimulator::set_format(const SimFormat& format) {
+  check_format(format);
+  renderer_ = TrackRenderer(format.width, format.height);
+  format_ = format;
+}
+
+void TrackSimulator::set_pipe_delay_ms(std::int32_t ms) {
+  if (ms < 0) throw Failure(failure_number::invalid_argument, "The video pipe delay cannot be negative");
+  settings_.pipe_delay_ms = ms;
+}
+
+std::int32_t TrackSimulator::capture_close_ms() const {
+  return std::max(0, plan_.leader_crossing_ms() - settings_.capture_lead_ms);
+}
+
+std::int32_t TrackSimulator::capture_open_ms() const {
+  // The pictures of the last dog at the line arrive a pipe delay after it crossed; the contact must
+  // still be closed then, or the program would stop storing frames before they arrive.
+  return plan_.last_clear_ms() + settings_.pipe_delay_ms + settings_.capture_tail_ms;
+}
+
+bool TrackSimulator::race_over(std::int32_t now_mill) const {
+  return start_mill_ && mill_diff(now_mill, *start_mill_) > capture_open_ms();
+}
+
+void TrackSimulator::reset_race() {
+  if (capture_closed_by_race_ && !capture_opened_by_race_) change_input(kCaptureContact, false);
+  start_mill_.reset();
+  capture_closed_by_race_ = false;
+  capture_opened_by_race_ = false;
+}
+
+double TrackSimulator::nose_x(int box, double race_ms) const {
+  const DogRun& dog = plan_.dog(box);
+  const double x = line_x() + (dog.progress_m(race_ms) - dog.race_length_m()) * renderer_.pixels_per_metre();
+  // The line is crossed exactly at the true time, whatever the last bit of the arithmetic says.
+  if (race_ms < static_cast<double>(dog.crossing_ms())) return std::fmin(x, std::nextafter(line_x(), -1.0));
+  return std::fmax(x, line_x());
+}
+
+void TrackSimulator::set_input(int index, bool closed) {
+  check_index(index, kInputs, "Input");
+  const std::int32_t now = timeGetTime();
+  update(now);
+  const bool closing_start = index == kStartSwitch && closed && !inputs_[kStartSwitch];
+  // The race starts before the switch is reported, so whoever hears of it finds the race running.
+  if (closing_start && (!start_mill_ || race_over(now))) {
+    reset_race();
+    start_mill_ = now;
+  }
+  change_input(index, closed);
+}
+
+bool TrackSimulator::input(int index) const {
+  check_index(index, kInputs, "Input");
+  return inputs_[index];
+}
+
+void TrackSimulator::set_output(int index, bool on) {
+  check_index(index, kOutputs, "Output");
+  if (outputs_[index] == on) return;
+  outputs_[index] = on;
+  const std::vector<TrackObserver*> listeners = observers_;
+  for (TrackObserver* o : listeners) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->output_changed(index, on);
+  }
+}
+
+bool TrackSimulator::output(int index) const {
+  check_index(index, kOutputs, "Output");
+  return outputs_[index];
+}
+
+void TrackSimulator::set_board_connected(bool connected) {
+  if (board_connected_ == connected) return;
+  board_connected_ = connected;
+  const std::vector<TrackObserver*> listeners = observers_;
+  for (TrackObserver* o : listeners) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->board_connection_changed(connected);
+  }
+}
+
+void TrackSimulator::change_input(int index, bool closed) {
+  if (inputs_[index] == closed) return;
+  inputs_[index] = closed;
+  // An observer may remove itself or another one while being told.
+  const std::vector<TrackObserver*> listeners = observers_;
+  for (TrackObserver* o : listeners) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->input_changed(index, closed);
+  }
+}
+
+void TrackSimulator::update(std::int32_t now_mill) {
+  if (!start_mill_) return;
+  const std::int32_t race_ms = mill_diff(now_mill, *start_mill_);
+  if (!capture_closed_by_race_ && race_ms >= capture_close_ms()) {
+    capture_closed_by_race_ = true;
+    change_input(kCaptureContact, true);
+  }
+  if (capture_closed_by_race_ && !capture_opened_by_race_ && race_ms >= capture_open_ms()) {
+    capture_opened_by_race_ = true;
+    change_input(kCaptureContact, false);
+  }
+}
+
+void TrackSimulator::add_observer(TrackObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void TrackSimulator::remove_observer(TrackObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void TrackSimulator::render(double race_ms, SimFrame& frame) const {
+  renderer_.draw_background(frame);
+  const auto draw_dogs = [&](double t, FieldRows rows) {
+    if (t <= 0.0) return;  // still in the boxes, far out of the picture
+    // Lanes from the far rail to the near one, so nearer dogs are drawn over farther ones.
+    for (int box = 1; box <= kBoxes; ++box) {
+      const double progress = plan_.dog(box).progress_m(t);
+      const double phase = 2.0 * std::numbers::pi * progress / kStride_m;
+      renderer_.draw_dog(frame, box, nose_x(box, t), phase, plan_.coat(box), rows);
+    }
+  };
+  if (format_.interlaced) {
+    draw_dogs(race_ms, FieldRows::even);
+    draw_dogs(race_ms + format_.field_ms(), FieldRows::odd);
+  } else {
+    draw_dogs(race_ms, FieldRows::all);
+  }
+}
+
+void TrackSimulator::render_scene_at(std::int32_t scene_mill, SimFrame& frame) const {
+  if (!start_mill_) {
+    render(0.0, frame);
+    return;
+  }
+  render(static_cast<double>(mill_diff(scene_mill, *start_mill_)), frame);
+}
+
+}  // namespace runora
