@@ -1,6 +1,8 @@
 #pragma once
 // Makes the report window the program's error sink for as long as this object lives: the window
 // is made on the first failure and destroyed with this object, which puts the previous sink back.
+#include <QObject>
+
 #include <memory>
 
 #include "infra/error_handler.h"
@@ -20,6 +22,10 @@ class ErrorReportWindowInstaller {
   DAV_error_form* window() const { return window_.get(); }
 
  private:
+  void show(const FailureRecord& failure);
+
+  // Reports handed over from other threads are queued on this object; with it they are dropped.
+  std::unique_ptr<QObject> context_;
   std::unique_ptr<DAV_error_form> window_;
   ErrorReportSink previous_;
 };
