@@ -28,6 +28,9 @@ bool DeviceCaptureComponent::open_source(std::string_view name) {
   std::unique_ptr<CaptureDevice> opened = entry.provider->open_device(entry.index);
   if (!opened) throw Failure(failure_number::io_error, "Video source " + std::string(name) + " could not be opened");
   if (device_) device_->stop();
+  // The old device may be the one whose frame is being handled right now (a sink that switches
+  // sources): keep it alive until the next switch instead of destroying it under its own feet.
+  retired_ = std::move(device_);
   device_ = std::move(opened);
   device_->limit_frame_rate(frame_rate_limit_);
   info_ = std::move(entry.info);

@@ -29,6 +29,7 @@ class DeviceCaptureComponent final : public CaptureComponent {
  private:
   CaptureSourceRegistry& registry_;
   std::unique_ptr<CaptureDevice> device_;
+  std::unique_ptr<CaptureDevice> retired_;
   CaptureSourceInfo info_;
   int frame_rate_limit_ = 0;
 };
