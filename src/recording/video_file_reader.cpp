@@ -143,7 +143,8 @@ void cls_VideoFile_handler::open_recording() {
       m_Frame_Duration = 20;
       m_Field_Duration = 20;
     }
-    m_Read_Record.resize(static_cast<std::size_t>(std::max(m_Read_Sample_Size, xw3::kSampleOverhead)));
+    // Only a sample size whose records lie inside the file is used for a buffer.
+    m_Read_Record.resize(static_cast<std::size_t>(m_Num_Frames > 0 ? m_Read_Sample_Size : xw3::kSampleOverhead));
 
     if (m_Num_Frames >= 2) {
       Trace_Text("*Open_RGB_File, Read_RGB_sample 1");

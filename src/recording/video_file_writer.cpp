@@ -205,7 +205,15 @@ void cls_VideoFile_handler::open_for_writing_at_end() {
   // The records of a file all have the file's data area; an object that was sized for another
   // file must not append records of another size.
   const std::int32_t stored = m_Header->RGB_Image_size();
+  if (stored < 0 || stored > kWorkBufferSize + 10'000)
+    throw Failure(failure_number::invalid_argument,
+                  "Recording states a data area of " + std::to_string(stored) + " bytes: " + m_File_Name);
   if (stored > 0) m_Data_Area_Size = stored;
+  const std::int32_t stored_sample = m_Header->RGB_Sample_Size();
+  if (stored_sample > 0 && stored_sample != xw3::kSampleOverhead + m_Data_Area_Size)
+    throw Failure(failure_number::invalid_argument,
+                  "Recording's records of " + std::to_string(stored_sample) + " bytes do not match its data area of " +
+                      std::to_string(m_Data_Area_Size) + " bytes: " + m_File_Name);
   prepare_sample_record();
   m_Append_Position = m_File.length();
 }

@@ -463,6 +463,36 @@ TEST_F(RecordingTest, corrupt_header_blocks_are_refused_with_a_message) {
   }
 }
 
+TEST_F(RecordingTest, a_huge_sample_size_without_frames_allocates_nothing) {
+  cls_VideoFile_handler writer;
+  const std::string path = dir_.file("nothing.xw3");
+  initiate(writer, path, {64, 48, false});
+  writer.Header().RGB_Sample_Size(0x7FFFFFFF);
+  writer.Write_XML_Header();
+  writer.Close_File();
+  cls_VideoFile_handler h;
+  ASSERT_TRUE(h.Open_File(path));
+  EXPECT_EQ(0, h.Num_Frames());
+}
+
+TEST_F(RecordingTest, appending_to_a_recording_with_an_impossible_data_area_is_refused) {
+  const std::string path = make_recording(3);
+  {
+    cls_VideoFile_handler h;
+    ASSERT_TRUE(h.Open_File(path));
+    h.Header().RGB_Image_size(0x7FFFFFFF);
+    ASSERT_TRUE(h.Write_XML_Header());
+  }
+  const auto before = read_file(path).size();
+  add_synthetic_frames(g_Heat_frames(), {160, 120, false}, 1, 50, 0, 0);
+  cls_VideoFile_handler h;
+  h.File_name(path);
+  h.Append_RGB_Frame(1);
+  EXPECT_EQ(before, read_file(path).size());
+  ASSERT_EQ(1u, failures_.size());
+  EXPECT_EQ("append_RGB_frame of cls_avi_handler", failures_[0].location);
+}
+
 TEST_F(RecordingTest, frames_counted_past_the_end_of_the_file_are_not_offered) {
   const std::string path = make_recording(5);
   std::string bytes = read_file(path);
