@@ -54,6 +54,18 @@ bool draw_scaled(const cDIBSection& source, Rect from, cDIBSection& target, Rect
           sx >= 0 && sx < source.Width() ? static_cast<std::int32_t>(sx) : -1;
     }
   }
+  if (one_to_one && run_begin == 0 && run_end == source.Width() && source.Width() == target.Width() &&
+      from.left == 0 && to.left == 0) {
+    // Whole rows of pictures with the same row length: one block copy of the rows in range.
+    const std::int64_t first = std::max<std::int64_t>(y_begin, std::int64_t{to.top} - from.top);
+    const std::int64_t last = std::min<std::int64_t>(y_end, std::int64_t{to.top} - from.top + source.Height());
+    if (first >= last) return false;
+    const std::int64_t bottom_y = last - 1;  // the lowest shown row is the first in memory
+    const std::uint8_t* src = source.row_from_top(static_cast<std::int32_t>(bottom_y - to.top + from.top));
+    std::uint8_t* dst = target.row_from_top(static_cast<std::int32_t>(bottom_y));
+    std::memcpy(dst, src, static_cast<std::size_t>((last - first) * target.BytesPerScanLine()));
+    return true;
+  }
   bool drew = false;
   for (std::int64_t y = y_begin; y < y_end; ++y) {
     const std::int64_t sy = one_to_one ? y - to.top + from.top

@@ -64,19 +64,20 @@ bool deinterlaceFrame2(const cDIBSection& source, cDIBSection& destination, std:
   const std::int32_t kept_parity = field - 1;  // memory rows kept: kept_parity, kept_parity + 2, ...
   const bool in_place = &source == &destination;
 
-  if (!in_place)
-    for (std::int32_t r = kept_parity; r < height; r += 2)
-      std::memcpy(memory_row(destination, r), memory_row(source, r), row_bytes);
-
   // A picture of one row whose only row belongs to the other field has nothing to build from.
   if (height == 1 && kept_parity == 1) {
     if (!in_place) std::memcpy(memory_row(destination, 0), memory_row(source, 0), row_bytes);
     return true;
   }
-  for (std::int32_t r = 1 - kept_parity; r < height; r += 2) {
+  // One pass in memory order, so each source row is read while it is still in the cache.
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint8_t* out = memory_row(destination, r);
+    if ((r & 1) == kept_parity) {
+      if (!in_place) std::memcpy(out, memory_row(source, r), row_bytes);
+      continue;
+    }
     const bool has_below = r - 1 >= 0;
     const bool has_above = r + 1 < height;
-    std::uint8_t* out = memory_row(destination, r);
     if (has_below && has_above)
       mean_row(memory_row(source, r - 1), memory_row(source, r + 1), out, row_bytes);
     else

@@ -97,6 +97,24 @@ TEST(dib_section, paint_picture_at_own_size_copies_one_to_one_and_clips) {
   EXPECT_FALSE(source.DIB_PaintPicture(target, -5, 0));
 }
 
+TEST(dib_section, paint_picture_of_the_same_width_copies_the_rows_in_range) {
+  const cDIBSection source = testing_pictures::coordinate_picture(5, 4);
+  for (const std::int32_t top : {-2, 0, 3}) {
+    cDIBSection target;
+    ASSERT_TRUE(target.Create(5, 6));
+    target.Fill_with_RGB(0xFFFFFF);
+    ASSERT_TRUE(source.DIB_PaintPicture(target, 0, top));
+    for (std::int32_t y = 0; y < 6; ++y)
+      for (std::int32_t x = 0; x < 5; ++x) {
+        const std::int32_t sy = y - top;
+        const Bgr expected = sy >= 0 && sy < 4
+                                 ? Bgr{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(sy), 7}
+                                 : Bgr{255, 255, 255};
+        ASSERT_EQ(target.pixel(x, y), expected) << "top " << top << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(dib_section, draw_dib2_scales_a_source_rectangle_over_the_whole_target) {
   const cDIBSection source = testing_pictures::coordinate_picture(8, 8);
   cDIBSection target;
