@@ -47,6 +47,9 @@ class TrackSimulator {
 
   // Throws Failure 5 for a race length RacePlan refuses or a pipe delay below 0.
   explicit TrackSimulator(const TrackSettings& settings = {});
+  // One track, watched by its observers: not copied.
+  TrackSimulator(const TrackSimulator&) = delete;
+  TrackSimulator& operator=(const TrackSimulator&) = delete;
 
   // Settings. Changing the seed or the race length puts the dogs back into the boxes (a race in
   // progress is abandoned and a capture contact the race closed is opened again).

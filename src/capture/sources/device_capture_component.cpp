@@ -16,7 +16,7 @@ DeviceCaptureComponent::~DeviceCaptureComponent() {
 bool DeviceCaptureComponent::open_source(std::string_view name) {
   const std::optional<int> number = capture_source_number(name);
   if (!number) {
-    set_last_error("\"" + std::string(name) + "\" does not name a video source");
+    set_last_error(std::string(name) + " does not name a video source");
     return false;
   }
   std::vector<CaptureSourceRegistry::Entry> entries = registry_.list_sources();
