@@ -138,6 +138,7 @@ TEST_F(SimCamera, frames_show_the_scene_one_pipe_delay_ago) {
   });
   c.run();
   ASSERT_NE(spy_->last, nullptr);
+  EXPECT_EQ(c.device(), spy_->last);
   EXPECT_EQ(spy_->last->frame_interval_ms(), 20);
 
   track_.start_switch(true);

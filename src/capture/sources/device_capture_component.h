@@ -26,6 +26,10 @@ class DeviceCaptureComponent final : public CaptureComponent {
   bool running() const override;
   std::string build_number() const override;
 
+  // The open device, nullptr while none is open. A recording made faster than real time steps the
+  // simulator's camera through it (SimCameraDevice::deliver_frame under a test clock).
+  CaptureDevice* device() const { return device_.get(); }
+
  private:
   CaptureSourceRegistry& registry_;
   std::unique_ptr<CaptureDevice> device_;
