@@ -69,6 +69,12 @@ void CaptureComponent::deliver(const FrameView& frame) {
   }
 }
 
+void CaptureComponent::stopped_by_source(const std::string& reason) {
+  set_last_error(reason);
+  const StopSink sink = stop_sink_;
+  if (sink) sink(reason);
+}
+
 std::string CaptureComponent::get(std::string_view name) {
   if (name == "sourceFriendlyName") return source_info().friendly_name;
   if (name == "sourceDescription") return source_info().description;

@@ -54,6 +54,7 @@ std::optional<int> capture_source_number(std::string_view name);
 class CaptureComponent {
  public:
   using FrameSink = std::function<void(const FrameView& frame)>;
+  using StopSink = std::function<void(const std::string& reason)>;
   static constexpr int kMaxSources = 10;
 
   CaptureComponent() = default;
@@ -67,6 +68,9 @@ class CaptureComponent {
   // Removes the sink registered under the cookie; any other cookie is ignored.
   void unadvise(int cookie);
   bool advised() const { return static_cast<bool>(sink_); }
+  // Told when capture stops by itself (the source was unplugged or stopped delivering frames);
+  // last_error() then holds the same reason.
+  void set_stop_sink(StopSink sink) { stop_sink_ = std::move(sink); }
 
   // Opens source "video:n". False when there is no such source (searches stop there); the source
   // opened before, if any, then stays open. A running capture is stopped first.
@@ -106,6 +110,8 @@ class CaptureComponent {
   // last error and the next frame is delivered as usual.
   void deliver(const FrameView& frame);
   void set_last_error(std::string text) { last_error_ = std::move(text); }
+  // For backends: the source stopped on its own; keeps the reason and tells the stop sink.
+  void stopped_by_source(const std::string& reason);
   // Forgets the frame intervals read with "GetIntervals" (a new source was opened).
   void forget_intervals() { intervals_.reset(); }
 
@@ -115,6 +121,7 @@ class CaptureComponent {
     std::int64_t shortest = 0;
   };
   FrameSink sink_;
+  StopSink stop_sink_;
   int cookie_ = 0;
   int last_cookie_ = 0;
   std::optional<Intervals> intervals_;

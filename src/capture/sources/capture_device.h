@@ -3,6 +3,7 @@
 // frame-rate cap, and frames handed to a handler on the user-interface thread from start to stop.
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "capture/capture_component.h"
@@ -12,6 +13,7 @@ namespace runora {
 class CaptureDevice {
  public:
   using FrameHandler = std::function<void(const FrameView& frame)>;
+  using StopHandler = std::function<void(const std::string& reason)>;
 
   CaptureDevice() = default;
   CaptureDevice(const CaptureDevice&) = delete;
@@ -28,6 +30,20 @@ class CaptureDevice {
   virtual void start(FrameHandler on_frame) = 0;
   virtual void stop() = 0;
   virtual bool running() const = 0;
+
+  // Told when the device stops by itself (unplugged, no more frames), with the reason in words;
+  // never for a stop() the program asked for.
+  void set_stop_handler(StopHandler handler) { on_stopped_ = std::move(handler); }
+
+ protected:
+  void report_stopped(const std::string& reason) {
+    // A copy: the handler may replace or destroy the handler it runs in.
+    const StopHandler handler = on_stopped_;
+    if (handler) handler(reason);
+  }
+
+ private:
+  StopHandler on_stopped_;
 };
 
 }  // namespace runora

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "capture/sources/sim_camera_provider.h"
+#include "capture/sources/v4l2_io.h"
+#include "capture/sources/v4l2_provider.h"
 #include "sim/shared_track_simulator.h"
 
 namespace runora {
@@ -39,6 +41,7 @@ std::vector<CaptureSourceRegistry::Entry> CaptureSourceRegistry::list_sources() 
 CaptureSourceRegistry& capture_source_registry() {
   static CaptureSourceRegistry registry = [] {
     CaptureSourceRegistry r;
+    r.add_provider(std::make_unique<V4l2Provider>(make_libv4l2_io()));
     r.add_provider(std::make_unique<SimCameraProvider>(shared_track_simulator()));
     return r;
   }();

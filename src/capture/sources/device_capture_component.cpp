@@ -33,6 +33,7 @@ bool DeviceCaptureComponent::open_source(std::string_view name) {
   retired_ = std::move(device_);
   device_ = std::move(opened);
   device_->limit_frame_rate(frame_rate_limit_);
+  device_->set_stop_handler([this](const std::string& reason) { stopped_by_source(reason); });
   info_ = std::move(entry.info);
   forget_intervals();
   set_last_error({});
