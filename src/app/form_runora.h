@@ -1,34 +1,114 @@
 #pragma once
-// The main window "Runora HDMI": owns the widgets and composes one collaborator per concern
-// (heat lifecycle, result board, frame review, start switch, recording browser).
+// The main window "Runora HDMI": owns the widgets and composes one collaborator per concern —
+// the heat road, the start switch and lamp, the capture folder, the key filter — and answers the
+// heat road's questions about folder, names, geometry, board and settings.
 #include <QMainWindow>
 
+#include <memory>
+#include <string>
+
+#include "app/heat/heat_host.h"
+#include "app/heat/heat_widgets.h"
 #include "app/main_menu.h"
 #include "timing/compensations.h"
 
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
 namespace runora {
 
+class CaptureFolder;
+class CaptureHdmiCamera;
+class ControlBox;
+class HeatLifecycle;
 class InfraCommands;
+class KeyFilter;
+class SingleInstanceLock;
+class StartSwitch;
+class cls_Capture_HDMI;
+class cls_VideoFile_handler;
 
-class Form_Runora : public QMainWindow {
+class Form_Runora : public QMainWindow, private HeatHost {
   Q_OBJECT
  public:
   explicit Form_Runora(QWidget* parent = nullptr);
   ~Form_Runora() override;
 
+  // The start-up sequence. False when the program must end (board library unusable, another
+  // instance running); the message has been shown.
+  bool Form_Load(const std::string& command_line_path = {});
+
   const MainMenu& main_menu() const { return menu_; }
   InfraCommands& infra_commands() const { return *infra_; }
+  HeatLifecycle& heat() const { return *heat_; }
+  StartSwitch& start_switch() const { return *start_switch_; }
+  cls_VideoFile_handler& recording() const { return *obj_XW3_Handler; }
+  cls_Capture_HDMI& channel() const { return *obj_Capture_HDMI; }
+  CaptureFolder& capture_folder_object() const { return *capture_folder_; }
+  KeyFilter& key_filter() const { return *key_filter_; }
 
   // Shutdown: the menu command Exit and closing the window both end here.
   void Runora_End();
+  void Arrange_form() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void build_controls();
+  void connect_commands();
+  void show_track_window();
+
+  // HeatHost
+  std::string capture_folder() const override;
+  bool Validate_Folder() override;
+  std::string heat_number_text() const override;
+  bool event_file_valid() const override { return false; }
+  HeatNames heat_names(std::int32_t heat) const override;
+  std::int16_t crop_x() const override { return m_Crop_X; }
+  std::int16_t crop_y() const override { return m_Crop_Y; }
+  GoalLine goal_line(int index) const override;
+  Compensations compensations() const override { return compensations_; }
+  bool board_attached() const override;
+  std::string board_serial() const override;
+  bool auto_init() const override;
+  bool open_after_finish() const override;
+  bool escape_held() const override;
+  void Check_Attached() override;
+  void Do_Close() override;
+  void open_last_heat() override;
+  void draw_live_overlay(DibPictureBox& picture, int active_camera) override;
+
+  void Read_Last_Crop();
+  void Read_Goal_Lines();
+
   MainMenu menu_;
   Compensations compensations_;  // g_Split_compensation, g_Goal_compensation, g_Box_delay
   InfraCommands* infra_ = nullptr;  // settings window, trap tests, file association
+  std::unique_ptr<cls_VideoFile_handler> obj_XW3_Handler;
+  std::unique_ptr<cls_Capture_HDMI> obj_Capture_HDMI;
+  std::unique_ptr<CaptureHdmiCamera> camera_;
+  std::unique_ptr<SingleInstanceLock> instance_lock_;
+  HeatLifecycle* heat_ = nullptr;
+  StartSwitch* start_switch_ = nullptr;
+  CaptureFolder* capture_folder_ = nullptr;
+  KeyFilter* key_filter_ = nullptr;
+
+  HeatWidgets w_;
+  QWidget* Frame_settimes_ = nullptr;
+  QWidget* Frame_controls_ = nullptr;
+  ControlBox* Frame_Control_box_ = nullptr;
+  QLabel* Label_heat_num_ = nullptr;
+  QSpinBox* UpDown_heat_ = nullptr;
+  QLabel* Label_Phidget_attached_ = nullptr;
+  QPushButton* Label_capture_folder_ = nullptr;
+  QPushButton* Command_show_track_ = nullptr;
+
+  std::int16_t m_Crop_X = 400;
+  std::int16_t m_Crop_Y = 880;
+  GoalLine lines_[2];
   bool ending_ = false;
 };
 

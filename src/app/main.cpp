@@ -1,4 +1,6 @@
 // Runora: photo-finish timing for dog races.
+#include <string>
+
 #include "app/form_runora.h"
 #include "infra/error_report_window_installer.h"
 #include "infra/init_globals.h"
@@ -17,6 +19,9 @@ int main(int argc, char* argv[]) {
   const runora::ErrorReportWindowInstaller error_report_window;
 
   runora::Form_Runora window;
+  // The one argument the program takes is the path of a recording to open for review.
+  const std::string path = argc > 1 ? std::string(argv[1]) : std::string();
+  if (!window.Form_Load(path)) return 1;
   window.show();
   return QApplication::exec();
 }

@@ -1,0 +1,111 @@
+#pragma once
+// The road of one heat on the main window: camera on and off, the new recording, the start and
+// its clock, the heat window stored while the capture contact is held and appended when it
+// opens, finish and abort, the frame handler and the two displays of a running heat.
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+#include "app/heat/heat_widgets.h"
+#include "app/heat/start_sound.h"
+#include "app/rules/click_debounce.h"
+
+class QTimer;
+
+namespace runora {
+
+class cls_VideoFile_handler;
+class Frm_progress;
+class HeatCamera;
+class HeatHost;
+
+class HeatLifecycle : public QObject {
+  Q_OBJECT
+ public:
+  // Everything passed in outlives this object; `owner` parents the timers and the progress window.
+  HeatLifecycle(QWidget* owner, HeatWidgets widgets, HeatCamera& camera, cls_VideoFile_handler& recording,
+                HeatHost& host);
+  ~HeatLifecycle() override;
+
+  // Buttons and their debounces (the widgets are connected to these by the constructor).
+  void Command_start_camera_Click();
+  void Command_initiate_file_Click();
+  void Command_start_heat_Click();
+  void Cmd_capture_MouseDown();
+  void Cmd_capture_MouseUp();
+  void Command_finish_Click();
+
+  // Steps, also called by the start switch and the board.
+  void Start_camera();
+  void Stop_Camera();
+  void Do_Stop_Cams();
+  void Stop_all_cams();
+  // Stops the cameras after a failure in the frame path or the board's input handling; frame
+  // events are ignored from then on.
+  void Stop_after_error();
+  void Handle_Start();
+  void Handle_Capture_Start();
+  void Handle_Capture_End();
+  void Do_Heat_Finish();
+  void Do_Abort();
+  void HDMI_event();
+  void Update_heat_time();
+  void Update_File_Size(const std::string& path);
+  // Timer_2: the measured frame rate, or that the camera has fallen silent.
+  void Update_Running_Fps();
+
+  // State the other parts of the window and the tests read.
+  bool camera_running() const;
+  std::int32_t heat_start() const { return m_Heat_start; }
+  std::int32_t start_pc_mill() const { return m_Start_PC_mill; }
+  std::int32_t start_local_mill() const { return m_Start_local_mill; }
+  bool capturing() const { return m_Capturing; }
+  bool live_view() const { return m_Live_view; }
+  void set_live_view(bool on) { m_Live_view = on; }
+  int active_camera() const { return m_Active_camera; }
+  void set_active_camera(int camera) { m_Active_camera = camera; }
+  const std::string& current_file() const { return m_Current_file; }
+  bool stopped_after_error() const;
+  void set_ending() { g_Ending = true; }
+  int start_sounds() const { return sound_.plays(); }
+  QTimer* Timer1() const { return Timer1_; }
+  QTimer* Timer_2() const { return Timer_2_; }
+  Frm_progress* progress_window() const { return progress_; }
+
+  static constexpr std::int32_t kSilentCameraMill = 1500;
+
+ private:
+  void initiate_file();
+  void fill_header_names();
+  void append_heat_window();
+  std::string time_of_day_text() const;
+
+  QWidget* owner_;
+  HeatWidgets w_;
+  HeatCamera& camera_;
+  cls_VideoFile_handler& recording_;
+  HeatHost& host_;
+  StartSound sound_;
+  QTimer* Timer1_ = nullptr;
+  QTimer* Timer_2_ = nullptr;
+  Frm_progress* progress_ = nullptr;
+
+  std::int32_t m_Heat_start = 0;
+  std::int32_t m_Start_PC_mill = 0;
+  std::int32_t m_Start_local_mill = 0;
+  bool m_Live_view = false;
+  bool m_Capturing = false;
+  std::string m_Current_file;
+  int m_Active_camera = 1;
+  bool g_Ending = false;
+  bool camera_silent_shown_ = false;
+  std::int32_t last_frame_mill_ = 0;
+
+  ClickDebounce camera_click_{999, true};
+  ClickDebounce heat_click_{999, true};
+  ClickDebounce capture_press_{300, false};
+  ClickDebounce capture_release_{300, false};
+};
+
+}  // namespace runora

@@ -1,0 +1,23 @@
+#pragma once
+// Texts the heat road shows or writes into a new recording's header.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runora {
+
+// The recording size label: "<segments>/ <megabytes to one decimal> MB", e.g. "1/ 12.3 MB".
+std::string recording_size_text(std::int32_t segments, std::int64_t file_bytes);
+
+// g_Capture_format_text: "<dimensions>, <whole fps> fps" from the duration of ten frames in ms
+// ("1920*1080, 50 fps"); nothing while that duration is not known (0 or less).
+std::optional<std::string> capture_format_text(std::string_view sample_dimensions, std::int32_t ten_frames_mill);
+
+// A goal line as the header keeps it: "x1,y1,x2,y2".
+std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+// The running frame-rate label: "<fps> f/s".
+std::string running_fps_text(std::int32_t fps);
+
+}  // namespace runora

@@ -1,0 +1,33 @@
+#pragma once
+// Picture_lamps: the three lamps of the control box (remote, goal, split) drawn as shaded discs
+// with a word on the remote lamp.
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace runora {
+
+class LampPicture : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LampPicture(QWidget* parent = nullptr);
+
+  void clear();
+  // Rings from the centre out, inner colour to outer colour (colours 0x00BBGGRR).
+  void draw_disc(QPoint centre, int radius, std::uint32_t inner, std::uint32_t outer);
+  void draw_word(QPoint at, const QString& word, QColor colour);
+  // The colour drawn at a point, for checks.
+  QColor colour_at(QPoint p) const { return surface_.pixelColor(p); }
+  const QString& last_word() const { return last_word_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QImage surface_;
+  QString last_word_;
+};
+
+}  // namespace runora
