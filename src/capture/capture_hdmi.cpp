@@ -170,7 +170,7 @@ void cls_Capture_HDMI::OnRGBEvent(const FrameView& frame) {
     const std::int32_t t = timeGetTime();
     const std::int32_t block_mill = mill_diff(t, m_Fps_mark);
     if (block_mill > 0) {
-      m_Running_fps = static_cast<float>(round_half_even(50000.0 / static_cast<double>(block_mill)));
+      m_Running_fps = static_cast<float>(round_to_even(50000.0 / static_cast<double>(block_mill)));
       m_Fps_mark = t;
       m_Fps_count = 0;
     } else if (block_mill < 0) {
@@ -251,9 +251,9 @@ void cls_Capture_HDMI::Draw_Running_Arm_2(PictureBoxTarget& box, std::uint32_t c
       const double angle = (static_cast<double>(m_Arm_step) / 100.0 * 2.0) * 3.14159 - 1.570795;
       const std::int32_t cx = surface.Width() / 2;
       const std::int32_t cy = surface.Height() / 2;
-      const double pen = std::min(round_half_even(static_cast<double>(surface.Width()) / 8.0), 4.0);
-      const auto end_x = round_half_even(cx + cx * std::cos(angle));
-      const auto end_y = round_half_even(cy + cy * std::sin(angle));
+      const double pen = std::min(round_to_even(static_cast<double>(surface.Width()) / 8.0), 4.0);
+      const auto end_x = round_to_even(cx + cx * std::cos(angle));
+      const auto end_y = round_to_even(cy + cy * std::sin(angle));
       // A pen is at least one pixel wide.
       WuLines::draw_line(surface, LinePoint{static_cast<std::int16_t>(end_x), static_cast<std::int16_t>(end_y)},
                          LinePoint{static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)},
@@ -268,7 +268,7 @@ void cls_Capture_HDMI::Draw_Running_Arm_2(PictureBoxTarget& box, std::uint32_t c
 // ---- measurements ------------------------------------------------------------------------------
 
 std::int16_t cls_Capture_HDMI::Running_Fps() const {
-  const double fps = round_half_even(static_cast<double>(m_Running_fps));
+  const double fps = round_to_even(static_cast<double>(m_Running_fps));
   return static_cast<std::int16_t>(std::clamp(fps, -32768.0, 32767.0));
 }
 

@@ -12,7 +12,7 @@ CropWindow centred_crop(std::int32_t video_width, std::int32_t video_height, std
                         std::int32_t crop_height) {
   const double left = static_cast<double>(video_width) / 2.0 - static_cast<double>(crop_width) / 2.0;
   const double top = static_cast<double>(video_height) / 2.0 - static_cast<double>(crop_height) / 2.0;
-  return {static_cast<std::int32_t>(round_half_even(left)), static_cast<std::int32_t>(round_half_even(top))};
+  return {static_cast<std::int32_t>(round_to_even(left)), static_cast<std::int32_t>(round_to_even(top))};
 }
 
 bool frame_is_readable(const FrameView& frame) {

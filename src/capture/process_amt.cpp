@@ -8,7 +8,7 @@
 
 namespace runora {
 
-double round_half_even(double value) {
+double round_to_even(double value) {
   const double lower = std::floor(value);
   const double fraction = value - lower;
   if (fraction > 0.5) return lower + 1.0;
@@ -23,7 +23,7 @@ std::string Process_AMT(const std::optional<VideoFormat>& format) {
       throw Failure(failure_number::division_by_zero, "Division by zero");
     }
     const double frame_ms = static_cast<double>(format->frame_interval_100ns) / 10000.0;
-    const double tenths = round_half_even(1000.0 / frame_ms * 10.0);
+    const double tenths = round_to_even(1000.0 / frame_ms * 10.0);
     char rate[32];
     if (std::fmod(tenths, 10.0) == 0.0) {
       std::snprintf(rate, sizeof rate, "%.0f", tenths / 10.0);

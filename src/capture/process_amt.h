@@ -14,6 +14,6 @@ namespace runora {
 std::string Process_AMT(const std::optional<VideoFormat>& format);
 
 // Half-to-even rounding to a whole number, as the rate displays round.
-double round_half_even(double value);
+double round_to_even(double value);
 
 }  // namespace runora

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "simulate_command.h"
 #include "tool_status.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (command == "make") return command_make(args);
   if (command == "results") return command_results(args);
   if (command == "click") return command_click(args);
+  if (command == "simulate") return command_simulate(args);
   if (command == "--help" || command == "-h" || command == "help") {
     usage_error("");
     return kSuccess;

@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "  results FILE                    ranked rows: rank, box, dog, time, split (tab-separated)\n"
     "  click FILE BOX POSITION [--split] [--plus-hundredth] [--no-time DSQ|DNF|NoRnk] [--dead-heat]\n"
     "                                  sets a box time as a click at slider POSITION does\n"
+    "  simulate OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M]\n"
+    "                                  records a heat of the track simulator; prints box, tab, true ms\n"
     "exit status: 0 success, 1 usage error, 2 file refused\n";
 }  // namespace
 
