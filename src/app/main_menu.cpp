@@ -8,20 +8,20 @@
 namespace runora {
 namespace {
 
-struct CommandSpec {
+struct CommandEntry {
   const char* name;
   const char* caption;
   const char* shortcut;  // empty when none
 };
 
-struct MenuSpec {
+struct MenuEntry {
   const char* name;
   const char* caption;
   bool visible;
-  std::initializer_list<CommandSpec> commands;
+  std::initializer_list<CommandEntry> commands;
 };
 
-QAction* add_command(MainMenu& m, QMenu* menu, const CommandSpec& c) {
+QAction* add_command(MainMenu& m, QMenu* menu, const CommandEntry& c) {
   auto* a = menu->addAction(QString::fromUtf8(c.caption));
   a->setObjectName(QString::fromUtf8(c.name));
   if (c.shortcut[0] != '\0') a->setShortcut(QKeySequence(QString::fromUtf8(c.shortcut)));
@@ -30,13 +30,13 @@ QAction* add_command(MainMenu& m, QMenu* menu, const CommandSpec& c) {
   return a;
 }
 
-QMenu* add_menu(MainMenu& m, QMenuBar* bar, const MenuSpec& spec) {
-  auto* menu = bar->addMenu(QString::fromUtf8(spec.caption));
-  menu->setObjectName(QString::fromUtf8(spec.name));
-  menu->menuAction()->setObjectName(QString::fromUtf8(spec.name) + QStringLiteral("_action"));
-  menu->menuAction()->setVisible(spec.visible);
+QMenu* add_menu(MainMenu& m, QMenuBar* bar, const MenuEntry& entry) {
+  auto* menu = bar->addMenu(QString::fromUtf8(entry.caption));
+  menu->setObjectName(QString::fromUtf8(entry.name));
+  menu->menuAction()->setObjectName(QString::fromUtf8(entry.name) + QStringLiteral("_action"));
+  menu->menuAction()->setVisible(entry.visible);
   m.menus.insert(menu->objectName(), menu);
-  for (const auto& c : spec.commands) add_command(m, menu, c);
+  for (const auto& c : entry.commands) add_command(m, menu, c);
   return menu;
 }
 
