@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_backend_choice.h"
 #include "board/sim_board.h"
 #include "infra/failure.h"
 #include "sim/shared_track_simulator.h"
@@ -40,6 +41,7 @@ BoardLibrary& board_library() {
     BoardLibrary l;
     l.add_backend({"sim", [] { return true; },
                    [] { return std::unique_ptr<BoardObject>(std::make_unique<SimBoard>(shared_track_simulator())); }});
+    add_device_backends(l);
     return l;
   }();
   return library;
