@@ -9,13 +9,16 @@
 // results_window() is the results window, made here as a tool window of `main_window`.
 // Handle_results() shows the open recording's result; enter_goal_mode() starts every opened recording
 // in goal mode; clear_display() empties the results window when a recording closes.
-// Menu commands enabled and connected here: item_show_result and the Assign-times menu
-// (item_set_time ... item_dead_heat act on the box of the keyboard's last box choice: see below).
+// Menu commands enabled and connected here: item_show_result; the pop-up Menu_notime gets its three
+// items (item_disqualified, item_DNF, item_NoRank) here.
 #include <QObject>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include <QString>
 
 #include "app/main_menu.h"
 #include "timing/box_times.h"
@@ -34,7 +37,7 @@ class Form_Runo_Results;
 
 struct ResultBoardHost {
   std::function<Compensations()> compensations;  // g_Box_delay and the camera compensations
-  std::function<void()> print_dog_name_changed;  // optional
+  std::function<void(const std::string&)> set_print_dog_name;  // m_Print_Dog_Name; optional
 };
 
 class ResultBoard : public QObject {
@@ -50,7 +53,7 @@ class ResultBoard : public QObject {
   // Load, sort, display, Set_Buttons.
   void Handle_results();
   void Set_Buttons();
-  void enter_goal_mode();  // m_Split_mode := False, Display_Goal_times
+  void enter_goal_mode();  // m_Split_mode := False, m_Active_position := 1, Display_Goal_times
   void Display_Goal_times();
   void Display_Split_times();
   void clear_display();    // results window Clear_Results_Display
@@ -92,6 +95,8 @@ class ResultBoard : public QObject {
   bool m_Add_hundredth = false;
   ClickArming arming_;
   bool m_Split_mode = false;
+  int active_position_ = 1;  // m_Active_position as the mode button counts it
+  QString line_label_ = QStringLiteral("Goal");  // m_Line_label
   std::int64_t last_split_click_ = -1000;
 };
 

@@ -136,6 +136,7 @@ class FrameReview : public QObject {
   void size_picture(int width, int height);
   void apply_stretch();
   std::int32_t elapsed_at(int position);
+  std::int32_t elapsed_at_shown_frame();
 
   cls_VideoFile_handler& recording_;
   FrameReviewHost host_;
@@ -148,6 +149,7 @@ class FrameReview : public QObject {
   QRadioButton* camera_goal_ = nullptr;
   QRadioButton* camera_split_ = nullptr;
   QAction* displace_ = nullptr;
+  QAction* hd_data_ = nullptr;
   std::array<QAction*, 3> crop_items_{};
   std::array<QAction*, 3> extension_items_{};
 

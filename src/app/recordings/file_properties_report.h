@@ -1,0 +1,15 @@
+#pragma once
+// The "File properties" report of the open recording: file, start, size, machine, frames, heat
+// and one line per box with its stored times, as the debug text window shows it.
+#include <string>
+
+namespace runora {
+
+class cls_VideoFile_handler;
+
+std::string file_properties_report(cls_VideoFile_handler& recording);
+
+// A dog name cut or padded with blanks to exactly `width` characters (Latin-1 bytes).
+std::string padded_name(const std::string& name, std::size_t width);
+
+}  // namespace runora

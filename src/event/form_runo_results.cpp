@@ -1,0 +1,394 @@
+#include "event/form_runo_results.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "event/paint_box.h"
+#include "infra/error_handler.h"
+#include "infra/form_pos.h"
+#include "infra/screen_twips.h"
+#include "platform/prompter.h"
+#include "recording/video_file_handler.h"
+
+namespace runora {
+
+namespace {
+
+constexpr Container kResultsForm{"Form", "Form_Runo_Results"};
+constexpr int kTwips = 15;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Steps the label's font down by 2 from `start` until the text takes less than 90 % of its width.
+void fit_heading(QLabel* label, int start) {
+  QFont font = label->font();
+  int size = start;
+  for (; size > 7; size -= 2) {
+    font.setPointSize(size);
+    if (QFontMetrics(font).horizontalAdvance(label->text()) < 0.9 * label->width()) break;
+  }
+  font.setPointSize(std::max(size, 1));
+  label->setFont(font);
+}
+
+// The name's font: from 14 down, the largest size at which it fits inside the label.
+void fit_name(QLabel* label) {
+  QFont font(QStringLiteral("Arial"));
+  int size = 14;
+  for (; size > 8; size -= 2) {
+    font.setPointSize(size);
+    const QFontMetrics m(font);
+    if (m.horizontalAdvance(label->text()) < label->width() && m.height() < label->height()) break;
+  }
+  font.setPointSize(size);
+  label->setFont(font);
+}
+
+QPixmap dead_heat_circle() {
+  QPixmap pixmap(18, 18);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::red, 2));
+  painter.drawEllipse(2, 2, 14, 14);
+  return pixmap;
+}
+
+}  // namespace
+
+Form_Runo_Results::Form_Runo_Results(ResultsWindowHost host, QWidget* owner)
+    : QWidget(owner, Qt::Window), host_(std::move(host)) {
+  setObjectName(QStringLiteral("Form_Runo_Results"));
+  setWindowTitle(QStringLiteral("Runora HDMI Results"));
+  build();
+  Clear_Results_Display();
+}
+
+Form_Runo_Results::~Form_Runo_Results() = default;
+
+void Form_Runo_Results::build() {
+  auto* layout = new QVBoxLayout(this);
+  menu_bar_ = new QMenuBar(this);
+  layout->setMenuBar(menu_bar_);
+  QMenu* form = menu_bar_->addMenu(QStringLiteral("Form"));
+  form->setObjectName(QStringLiteral("menu_form"));
+  auto add = [&](const char* name, const char* caption, auto&& slot) {
+    QAction* a = form->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  // Printing the window comes with the print sheets; until then the command is shown disabled.
+  add("item_print", "Print", [] {})->setEnabled(false);
+  add("item_hide", "Hide", [this] { hide(); });
+  add("item_clear_results", "Clear all results", [this] { item_clear_results_Click(); });
+  add("item_export_to_clipboard", "Export results to Clipboard", [this] { Export_to_Clipboard(); });
+
+  auto* top = new QHBoxLayout();
+  auto* frame_event = new QGroupBox(QStringLiteral("Event"), this);
+  frame_event->setObjectName(QStringLiteral("Frame_event"));
+  auto* event_layout = new QVBoxLayout(frame_event);
+  event_name_ = new QLabel(frame_event);
+  event_name_->setObjectName(QStringLiteral("Label_event_name"));
+  event_name_->setMinimumWidth(260);
+  event_layout->addWidget(event_name_);
+  auto* frame_heat = new QGroupBox(QStringLiteral("Heat"), this);
+  frame_heat->setObjectName(QStringLiteral("Frame_heat"));
+  auto* heat_layout = new QGridLayout(frame_heat);
+  heat_id_ = new QLabel(frame_heat);
+  heat_id_->setObjectName(QStringLiteral("Label_Heat_ID"));
+  heat_name_ = new QLabel(frame_heat);
+  heat_name_->setObjectName(QStringLiteral("Label_Heat_name"));
+  heat_name_->setFont(QFont(QStringLiteral("Arial"), 16));
+  heat_name_->setMinimumWidth(200);
+  heat_started_ = new QLabel(frame_heat);
+  heat_started_->setObjectName(QStringLiteral("Label_heat_started"));
+  heat_layout->addWidget(heat_id_, 0, 0);
+  heat_layout->addWidget(heat_name_, 0, 1);
+  heat_layout->addWidget(heat_started_, 1, 0, 1, 2);
+  top->addWidget(frame_event);
+  top->addWidget(frame_heat);
+  layout->addLayout(top);
+
+  box_delay_ = new QLabel(this);
+  box_delay_->setObjectName(QStringLiteral("Label_box_delay"));
+  box_delay_->hide();
+  layout->addWidget(box_delay_);
+  auto* runora = new QLabel(QStringLiteral("Runora dog race timing system"), this);
+  runora->setObjectName(QStringLiteral("Label_Runora"));
+  runora->setFont(QFont(QStringLiteral("Arial"), 12));
+  layout->addWidget(runora);
+  auto* header = new QLabel(QStringLiteral("Rank Dog    Name                         Time      Split"), this);
+  header->setObjectName(QStringLiteral("Label_header"));
+  layout->addWidget(header);
+  auto separator = [&] {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+  };
+  separator();
+
+  auto* grid = new QGridLayout();
+  const QPixmap circle = dead_heat_circle();
+  for (int i = 0; i < 6; ++i) {
+    Row& r = row_widgets_[static_cast<std::size_t>(i)];
+    const QString n = QString::number(i + 1);
+    auto label = [&](const QString& name) {
+      auto* l = new QLabel(this);
+      l->setObjectName(name + QLatin1Char('_') + n);
+      l->installEventFilter(this);
+      return l;
+    };
+    r.rank = label(QStringLiteral("Label_rank"));
+    r.rank->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    r.box = label(QStringLiteral("Picture_box"));
+    r.box->setFixedSize(40, 32);
+    r.name = label(QStringLiteral("Label_name"));
+    r.name->setFixedSize(260, 30);
+    r.time = label(QStringLiteral("Label_time"));
+    r.time->setFont(QFont(QStringLiteral("Arial"), 14));
+    r.split = label(QStringLiteral("Label_Split"));
+    r.dead_circle = label(QStringLiteral("Shape_dead_circle"));
+    r.dead_circle->setPixmap(circle);
+    r.dead_circle->hide();
+    grid->addWidget(r.dead_circle, i, 0);
+    grid->addWidget(r.rank, i, 1);
+    grid->addWidget(r.box, i, 2);
+    grid->addWidget(r.name, i, 3);
+    grid->addWidget(r.time, i, 4);
+    grid->addWidget(r.split, i, 5);
+  }
+  layout->addLayout(grid);
+  separator();
+  printed_ = new QLabel(this);
+  printed_->setObjectName(QStringLiteral("Label_printed"));
+  printed_->setFont(QFont(QStringLiteral("Times New Roman"), 9));
+  layout->addWidget(printed_);
+  event_name_->installEventFilter(this);
+  heat_name_->installEventFilter(this);
+  restore_position();
+}
+
+void Form_Runo_Results::restore_position() {
+  try {
+    std::int16_t left = static_cast<std::int16_t>(std::min(32767, x() * kTwips));
+    std::int16_t top = static_cast<std::int16_t>(std::min(32767, y() * kTwips));
+    std::int16_t w = static_cast<std::int16_t>(std::min(32767, width() * kTwips));
+    std::int16_t h = static_cast<std::int16_t>(std::min(32767, height() * kTwips));
+    Get_Form_Pos("Form_Runo_Results", left, top, w, h, primary_screen_twips());
+    move(left / kTwips, top / kTwips);
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Form_Load", e);
+  }
+}
+
+void Form_Runo_Results::store_position() {
+  try {
+    Store_Form_Pos("Form_Runo_Results", x() * kTwips, y() * kTwips,
+                   static_cast<std::int16_t>(std::min(32767, width() * kTwips)),
+                   static_cast<std::int16_t>(std::min(32767, height() * kTwips)));
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Form_Unload", e);
+  }
+}
+
+void Form_Runo_Results::closeEvent(QCloseEvent* event) {
+  store_position();
+  QWidget::closeEvent(event);
+}
+
+void Form_Runo_Results::show_rows(const ResultsHeading& heading, const std::vector<RankedResultRow>& rows) {
+  try {
+    rows_ = rows;
+    event_name_->setText(q(heading.event));
+    fit_heading(event_name_, 18);
+    heat_id_->setText(q(heading.heat_id));
+    heat_name_->setText(q(heading.heat_name));
+    heat_name_->setToolTip(q(heading.heat_name));
+    fit_heading(heat_name_, 16);
+    heat_started_->setText(QStringLiteral("Started at: ") + q(heading.started));
+    for (std::size_t i = 0; i < row_widgets_.size(); ++i) {
+      Row& r = row_widgets_[i];
+      if (i >= rows.size()) continue;
+      const RankedResultRow& row = rows[i];
+      r.dead_circle->setVisible(row.dead_heat);
+      r.rank->setText(q(row.rank_text));
+      Paint_box(r.box, row.box);
+      r.name->setText(q(row.dog));
+      r.name->setToolTip(q(row.dog));
+      fit_name(r.name);
+      r.time->setText(q(row.time_text));
+      r.split->setText(q(row.split_text));
+    }
+    if (const auto delay = box_delay_label_text(heading.box_delay)) {
+      box_delay_->setText(q(*delay));
+      box_delay_->show();
+    } else {
+      box_delay_->hide();
+    }
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Display_Result_Array", e);
+  }
+}
+
+void Form_Runo_Results::Clear_Results_Display() {
+  rows_.clear();
+  event_name_->clear();
+  heat_id_->clear();
+  heat_name_->clear();
+  heat_name_->setToolTip({});
+  for (Row& r : row_widgets_) {
+    r.name->clear();
+    r.name->setToolTip({});
+    r.rank->clear();
+    r.time->setText(QStringLiteral("00,00"));
+    r.split->setText(QStringLiteral("00,00"));
+    r.dead_circle->hide();
+  }
+}
+
+std::string Form_Runo_Results::Export_to_Clipboard() {
+  try {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    QString text = QStringLiteral("Heat") + heat_id_->text() + QStringLiteral("\r\n");
+    for (const Row& r : row_widgets_) {
+      if (r.name->text().isEmpty()) continue;
+      text += r.rank->text() + QLatin1Char('\t') + r.name->text() + QLatin1Char('\t') + r.time->text();
+      if (!r.split->text().isEmpty() && r.split->text() != QLatin1String("00,00"))
+        text += QLatin1Char('\t') + r.split->text();
+      text += QStringLiteral("\r\n");
+    }
+    clipboard->setText(text);
+    const std::string back = clipboard->text().toStdString();
+    prompter().message(back, "Runora results export");
+    if (host_.focus_slider) host_.focus_slider();
+    return back;
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Export_to_Clipboard", e);
+    return {};
+  }
+}
+
+void Form_Runo_Results::item_clear_results_Click() {
+  try {
+    if (prompter().ask_ok_cancel("Clearing all results, are you sure?", "Runora clearing results") == Answer::Ok &&
+        host_.clear_all_results)
+      host_.clear_all_results();
+    if (host_.focus_slider) host_.focus_slider();
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "item_clear_results_Click", e);
+  }
+}
+
+bool Form_Runo_Results::refuse_read_only() {
+  // Without an open recording there is nothing to rename: the header would go nowhere.
+  if (host_.recording == nullptr || !host_.recording->File_open()) {
+    prompter().beep();
+    return true;
+  }
+  if (!host_.recording->Read_only()) return false;
+  prompter().message("File is Read Only!\nThis file can't be changed", "Runora results", MessageKind::Exclamation);
+  return true;
+}
+
+void Form_Runo_Results::rename_event() {
+  try {
+    if (refuse_read_only()) return;
+    const auto answer = prompter().input("Change Event name", "Runora results", event_name_->text().toStdString());
+    if (!answer || answer->empty()) return;
+    host_.recording->Runo_event(*answer);
+    if (host_.redisplay) host_.redisplay();
+    host_.recording->Write_XML_Header();
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Label_event_name_MouseDown", e);
+  }
+}
+
+void Form_Runo_Results::rename_heat() {
+  try {
+    if (refuse_read_only()) return;
+    const auto answer = prompter().input("Change heat name", "Runora results", heat_name_->text().toStdString());
+    if (!answer || answer->empty()) return;
+    host_.recording->Runo_Heat_Name(*answer);
+    if (host_.redisplay) host_.redisplay();
+    host_.recording->Write_XML_Header();
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Label_Heat_name_MouseDown", e);
+  }
+}
+
+void Form_Runo_Results::rename_dog(int row) {
+  try {
+    if (row < 1 || row > 6) return;
+    if (refuse_read_only()) return;
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i >= rows_.size()) return;
+    const auto answer =
+        prompter().input("Change dog name", "Runora results", row_widgets_[i].name->text().toStdString());
+    if (!answer || answer->empty()) return;
+    host_.recording->Runo_Dog_name(rows_[i].box, *answer);
+    host_.recording->Write_XML_Header();
+    if (host_.redisplay) host_.redisplay();
+  } catch (const std::exception& e) {
+    report_failure(kResultsForm, "Label_name_MouseDown", e);
+  }
+}
+
+void Form_Runo_Results::rank_clicked(int row) {
+  const auto i = static_cast<std::size_t>(row - 1);
+  if (row < 1 || i >= rows_.size()) return;
+  if (host_.set_print_dog_name) host_.set_print_dog_name(rows_[i].dog);
+  if (host_.goto_box) host_.goto_box(rows_[i].box);
+}
+
+void Form_Runo_Results::name_released(int row) {
+  const auto i = static_cast<std::size_t>(row - 1);
+  if (row < 1 || i >= rows_.size()) return;
+  if (host_.goto_box) host_.goto_box(rows_[i].box);
+}
+
+void Form_Runo_Results::box_clicked(int row) {
+  const auto i = static_cast<std::size_t>(row - 1);
+  if (row < 1 || i >= rows_.size()) return;
+  if (host_.goto_box) host_.goto_box(rows_[i].box);
+}
+
+void Form_Runo_Results::split_clicked(int row) {
+  const auto i = static_cast<std::size_t>(row - 1);
+  if (row < 1 || i >= rows_.size()) return;
+  if (host_.goto_split) host_.goto_split(rows_[i].split);
+}
+
+bool Form_Runo_Results::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  const bool release = event->type() == QEvent::MouseButtonRelease;
+  if (!press && !release) return QWidget::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const Qt::MouseButton button = mouse->button();
+  if (watched == event_name_ && press && button != Qt::LeftButton) rename_event();
+  else if (watched == heat_name_ && press && button != Qt::LeftButton) rename_heat();
+  for (int i = 0; i < 6; ++i) {
+    const Row& r = row_widgets_[static_cast<std::size_t>(i)];
+    if (watched == r.name && press && button == Qt::RightButton) rename_dog(i + 1);
+    else if (watched == r.name && release && button == Qt::LeftButton) name_released(i + 1);
+    else if (watched == r.rank && press) rank_clicked(i + 1);
+    else if (watched == r.box && press) box_clicked(i + 1);
+    else if (watched == r.split && press) split_clicked(i + 1);
+  }
+  // The arrow keys keep stepping through frames after any click here.
+  if (host_.focus_slider) host_.focus_slider();
+  return false;
+}
+
+}  // namespace runora
