@@ -1,0 +1,222 @@
+#include "capture/capture_displays.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/main_menu.h"
+#include "capture/capture_hdmi.h"
+#include "capture/form_hdmi_performance.h"
+#include "capture/form_select_video.h"
+#include "capture/form_timer.h"
+#include "capture/picture_box_target.h"
+#include "display_fixtures.h"
+#include "display_widget_fixture.h"
+#include "infra/settings_store.h"
+
+namespace runora {
+namespace {
+
+// The main window's running-arm box, as the channel and the displays see it.
+class ArmBox final : public PictureBoxTarget {
+ public:
+  ArmBox() { picture.Create(40, 40); }
+  cDIBSection& surface() override { return picture; }
+  void Cls() override {
+    ++cleared;
+    picture.Fill_with_RGB(0xFFFFFF);
+  }
+  void Refresh() override { ++refreshed; }
+  cDIBSection picture;
+  int cleared = 0;
+  int refreshed = 0;
+};
+
+class Displays : public test::DisplayUser {
+ protected:
+  void SetUp() override {
+    DisplayUser::SetUp();
+    main_window = std::make_unique<QMainWindow>();
+    menu = build_main_menu(main_window->menuBar());
+    rate_label = new QLabel(main_window.get());
+    rate_label->setObjectName(QStringLiteral("Label_running_fps"));
+    rate_label->hide();
+    auto component = std::make_unique<FakeCaptureComponent>(std::vector<FakeCaptureSource>{
+        {{"Finish Cam", "uvcvideo"},
+         {test::format_of(64, 48, 400000), test::format_of(64, 48, 200000), test::format_of(32, 24, 1000000)}}});
+    fake = component.get();
+    channel = std::make_unique<cls_Capture_HDMI>(std::move(component));
+    displays = std::make_unique<CaptureDisplays>(
+        menu, *channel,
+        CaptureDisplays::MainWindowParts{main_window.get(), rate_label, &arm, [] { return QStringLiteral(" 00:12,34"); }},
+        [] { return std::make_unique<FakeCaptureComponent>(test::several_sources()); });
+  }
+  void TearDown() override {
+    displays.reset();
+    channel.reset();
+    main_window.reset();
+    DisplayUser::TearDown();
+  }
+
+  // Restores the saved camera, runs it and feeds frames `spacing` ms apart on the test clock.
+  void start_camera() {
+    write_setting("capturesettings", "friendlyname", "Finish Cam");
+    write_setting("capturesettings", "videoproperty", "0");
+    ASSERT_TRUE(channel->Set_Source_from_Saved());
+    channel->Capture_Run();
+  }
+  void frames(int count, std::int32_t spacing) {
+    for (int i = 0; i < count; ++i) {
+      clock.mill = mill_add(clock.mill, spacing);
+      ASSERT_TRUE(fake->deliver_pattern_frame());
+      displays->frame_received();
+    }
+  }
+  QString perf_label(const char* name) const {
+    return displays->performance().findChild<QLabel*>(name)->text();
+  }
+
+  std::unique_ptr<QMainWindow> main_window;
+  MainMenu menu;
+  QLabel* rate_label = nullptr;
+  ArmBox arm;
+  FakeCaptureComponent* fake = nullptr;
+  std::unique_ptr<cls_Capture_HDMI> channel;
+  std::unique_ptr<CaptureDisplays> displays;
+};
+
+TEST_F(Displays, menu_commands_are_enabled_and_the_restore_asks_the_frame_rate_box) {
+  for (const char* name : {"item_Select_Video_Source", "item_HDMI_performance", "item_JPEG_Benchmark", "item_timer"}) {
+    ASSERT_NE(menu.action(name), nullptr) << name;
+    EXPECT_TRUE(menu.action(name)->isEnabled()) << name;
+  }
+  EXPECT_TRUE(menu.action("item_HDMI_performance")->isCheckable());
+  EXPECT_FALSE(displays->select_video().isVisible());  // loaded hidden
+
+  start_camera();
+  EXPECT_EQ(fake->frame_rate_limit(), 25);  // the box is ticked when the window is made
+  displays->select_video().findChild<QCheckBox*>("Check_limit_fps")->setChecked(false);
+  EXPECT_FALSE(displays->limit_fps_checked());
+
+  menu.action("item_Select_Video_Source")->trigger();
+  EXPECT_TRUE(displays->select_video().isVisible());
+}
+
+TEST_F(Displays, running_rate_label_blue_up_to_27_red_above_and_untouched_without_a_rate) {
+  displays->Update_Running_Fps();  // no rate measured yet
+  EXPECT_TRUE(rate_label->isHidden());
+  EXPECT_EQ(rate_label->text(), "");
+
+  start_camera();
+  frames(100, 40);  // the first block of 50 frames only sets the channel's mark
+  displays->Update_Running_Fps();
+  EXPECT_FALSE(rate_label->isHidden());
+  EXPECT_EQ(rate_label->text(), "25 f/s");
+  EXPECT_EQ(rate_label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+  frames(50, 33);
+  displays->Update_Running_Fps();
+  EXPECT_EQ(rate_label->text(), "30 f/s");
+  EXPECT_EQ(rate_label->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+  displays->Clear_Running_arm();
+  EXPECT_EQ(rate_label->text(), "");
+  EXPECT_EQ(arm.cleared, 1);
+  EXPECT_EQ(arm.refreshed, 1);
+
+  displays->program_ending();
+  frames(50, 40);
+  displays->Update_Running_Fps();
+  EXPECT_EQ(rate_label->text(), "");  // no updates while the program ends
+}
+
+TEST_F(Displays, performance_window_needs_an_active_source) {
+  menu.action("item_HDMI_performance")->trigger();
+  EXPECT_EQ(prompts->last_text(), "No active HDMI source!");
+  EXPECT_FALSE(displays->performance().isVisible());
+  EXPECT_FALSE(menu.action("item_HDMI_performance")->isChecked());
+}
+
+TEST_F(Displays, performance_window_texts_and_counters_from_the_frames) {
+  globals().windows_version = "Debian GNU/Linux 12 (bookworm)";
+  globals().cpu_bitness = "64";
+  globals().os_bitness = "64";
+  start_camera();
+  frames(40, 40);  // frames 21 and 31 fix the spacing: 400 tenths of a ms
+  menu.action("item_HDMI_performance")->trigger();
+  Form_HDMI_performance& w = displays->performance();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_TRUE(menu.action("item_HDMI_performance")->isChecked());
+  EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("HDMI performance ")));
+  EXPECT_EQ(perf_label("Label_prop"), "Finish Cam / 64*48/25");
+  EXPECT_EQ(perf_label("Label_HDMI_dimensions"), "64*48, 25 fps");
+  EXPECT_EQ(perf_label("Label_min_max_fps"), "min max fps: 10/50");
+  EXPECT_EQ(perf_label("Label_Windows_version"), "Debian GNU/Linux 12 (bookworm)\nCPU = 64 OS = 64");
+  EXPECT_EQ(perf_label("Label_Frames_received"), "0");
+
+  frames(250, 40);  // 10 s at 25 f/s
+  EXPECT_EQ(perf_label("Label_Frames_received"), "250");
+  EXPECT_EQ(perf_label("Label_frames_Calculated"), "250");
+  EXPECT_EQ(perf_label("Label_frames_lost"), "0");
+  shot(&w, "form_hdmi_performance");
+
+  // Clicking "lost" starts counting again; then 10 s at 20 f/s.
+  QTest::mouseClick(w.findChild<QLabel*>("Label_frames_lost"), Qt::LeftButton);
+  EXPECT_EQ(perf_label("Label_Frames_received"), "0");
+  frames(200, 50);
+  EXPECT_EQ(perf_label("Label_Frames_received"), "200");
+  EXPECT_EQ(perf_label("Label_frames_Calculated"), "250");
+  EXPECT_EQ(perf_label("Label_frames_lost"), "-50");
+
+  // "Hide  Form" closes it and takes the check mark away; frames no longer count.
+  w.findChild<QPushButton*>("Command_hide_form")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(menu.action("item_HDMI_performance")->isChecked());
+  frames(5, 40);
+  EXPECT_EQ(w.counters().received(), 200);
+
+  // The menu opens it again with fresh counters, and closes it the second time.
+  menu.action("item_HDMI_performance")->trigger();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(perf_label("Label_Frames_received"), "0");
+  menu.action("item_HDMI_performance")->trigger();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(menu.action("item_HDMI_performance")->isChecked());
+}
+
+TEST_F(Displays, jpeg_benchmark_reports_every_crop_size) {
+  globals().computer_name = "TRACKPC";
+  globals().cpu_description = "CPU= 6 2 core 2.9GHz";
+  EXPECT_EQ(displays->last_benchmark_report(), "");
+  menu.action("item_JPEG_Benchmark")->trigger();
+  ASSERT_EQ(prompts->shown.size(), 1U);
+  const std::string& text = prompts->shown[0].text;
+  EXPECT_EQ(text.rfind("JPG compression benchmark at: ", 0), 0U);
+  // The test clock stands still: every size compresses "in 0 ms".
+  EXPECT_NE(text.find("Computer name = TRACKPC\r\nCPU info: CPU= 6 2 core 2.9GHz \r\n"
+                      "\r\n400*880 =  0ms\r\n600*1080 =  0ms\r\n576*720 =  0ms\r\n---Report end---"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(displays->last_benchmark_report(), text);
+}
+
+TEST_F(Displays, timer_window_shows_time_arm_and_heat_clock) {
+  menu.action("item_timer")->trigger();
+  Form_timer& w = displays->timer_window();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Form1");
+  w.Timer1_Timer();
+  EXPECT_EQ(w.findChild<QLabel*>("Label_time")->text(), " 14:05:09,37");
+  EXPECT_EQ(w.findChild<QLabel*>("Label_elapsed")->text(), " 00:12,34");
+  shot(&w, "form_timer");
+  menu.action("item_timer")->trigger();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.timer_running());
+}
+
+}  // namespace
+}  // namespace runora
