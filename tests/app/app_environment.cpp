@@ -1,0 +1,28 @@
+// The widget tests share one application object, made before the first test and removed after the
+// last. It is the program's own application class, so its last-stop handling is tested too.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "infra/runora_application.h"
+
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "app_widget_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<runora::RunoraApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<runora::RunoraApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
