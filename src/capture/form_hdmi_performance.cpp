@@ -89,6 +89,8 @@ Form_HDMI_performance::Form_HDMI_performance(QWidget* parent, PrinterFactory mak
   // The window is closed through its menu command or "Hide  Form", never its title bar.
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   auto* layout = new QVBoxLayout(this);
+  // The window takes the size its texts need whenever they change.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
@@ -142,6 +144,7 @@ Form_HDMI_performance::Form_HDMI_performance(QWidget* parent, PrinterFactory mak
     texts->addWidget(*row.label, r, 1);
     ++r;
   }
+  texts->setColumnStretch(1, 1);
   layout->addLayout(texts);
 
   auto* buttons = new QHBoxLayout;

@@ -8,7 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QPrinter>
+
+#include <filesystem>
+
 #include "app/main_menu.h"
+#include "capture/dib_picture_box.h"
+#include "capture/frame_spacing_graph.h"
 #include "capture/capture_hdmi.h"
 #include "capture/form_hdmi_performance.h"
 #include "capture/form_select_video.h"
@@ -202,6 +208,58 @@ TEST_F(Displays, jpeg_benchmark_reports_every_crop_size) {
             std::string::npos)
       << text;
   EXPECT_EQ(displays->last_benchmark_report(), text);
+}
+
+TEST_F(Displays, a_failed_benchmark_is_reported_and_the_last_complete_report_shown) {
+  test::ReportRecorder reports;
+  menu.action("item_JPEG_Benchmark")->trigger();
+  const std::string first = displays->last_benchmark_report();
+  ASSERT_FALSE(first.empty());
+  menu.action("item_crop_size_1")->setText(QStringLiteral("600x1080"));
+  menu.action("item_JPEG_Benchmark")->trigger();
+  ASSERT_EQ(reports.records.size(), 1U);
+  EXPECT_EQ(reports.records[0].location, "item_JPEG_Benchmark_Click of Form Form_Runora");
+  ASSERT_EQ(prompts->shown.size(), 2U);
+  EXPECT_EQ(prompts->shown[1].text, first);
+}
+
+TEST_F(Displays, the_graph_scrolls_one_column_per_frame_with_the_spacing_as_height) {
+  start_camera();
+  frames(40, 40);
+  menu.action("item_HDMI_performance")->trigger();
+  frames(3, 40);
+  frames(1, 60);
+  auto* graph = displays->performance().findChild<DibPictureBox*>("Picture_Delta_Scroll");
+  ASSERT_NE(graph, nullptr);
+  const cDIBSection& s = graph->surface();
+  const auto bar_height = [&](std::int32_t x) {
+    std::int32_t n = 0;
+    for (std::int32_t y = 0; y < s.Height(); ++y) n += s.pixel(x, y) == FrameSpacingGraph::kBarColour ? 1 : 0;
+    return n;
+  };
+  const std::int32_t last = s.Width() - 1;
+  EXPECT_EQ(bar_height(last), 60 - 2);      // 60 ms, less the 40 ms line it crosses
+  EXPECT_EQ(bar_height(last - 1), 40 - 1);  // its top pixel lies under the 40 ms line
+  EXPECT_EQ(bar_height(last - 3), 40 - 1);
+  EXPECT_EQ(bar_height(last - 4), 0);       // before the window opened
+}
+
+TEST_F(Displays, print_form_prints_the_window_or_says_it_cannot) {
+  const std::string pdf = dir.file("performance.pdf");
+  Form_HDMI_performance printing(nullptr, [&pdf] {
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf));
+    return printer;
+  });
+  printing.show();
+  printing.findChild<QPushButton*>("Command_print_form")->click();
+  EXPECT_TRUE(prompts->shown.empty());
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000U);
+
+  Form_HDMI_performance no_printer(nullptr, [] { return std::unique_ptr<QPrinter>(); });
+  no_printer.findChild<QAction*>("item_Print_Form")->trigger();
+  EXPECT_EQ(prompts->last_text(), "Sorry can't print this time....\r\nWindows reports Printer error!");
 }
 
 TEST_F(Displays, timer_window_shows_time_arm_and_heat_clock) {

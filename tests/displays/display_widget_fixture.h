@@ -3,7 +3,10 @@
 // component that tells when it is released.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLayout>
+#include <QWidget>
 #include <QPixmap>
 #include <QString>
 
@@ -44,6 +47,9 @@ class DisplayUser : public ::testing::Test {
   // A window's picture as the operator sees it, kept as a PNG when RUNORA_DISPLAY_SHOTS names a
   // folder (for looking at the windows by eye).
   static QPixmap shot(QWidget* w, const char* name) {
+    // Pending layout requests first, as the event loop would run them before the window is seen.
+    QCoreApplication::processEvents();
+    if (w->layout() != nullptr) w->layout()->activate();
     QPixmap picture = w->grab();
     if (const char* folder = std::getenv("RUNORA_DISPLAY_SHOTS")) {
       picture.save(QDir(QString::fromUtf8(folder)).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
