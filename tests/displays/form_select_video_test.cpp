@@ -89,6 +89,7 @@ TEST_F(SelectWindow, the_saved_choice_is_selected_and_its_name_shown_in_blue) {
   EXPECT_EQ(list()->indexOfTopLevelItem(list()->currentItem()), 4);
   EXPECT_EQ(list()->topLevelItem(4)->foreground(1).color(), QColor(Qt::blue));
   for (const int other : {0, 3, 5}) EXPECT_NE(list()->topLevelItem(other)->foreground(1).color(), QColor(Qt::blue));
+  shot(window.get(), "form_select_video_saved");
   // Marking is not choosing: Select Done still wants a click.
   button("Command_select_done")->click();
   EXPECT_TRUE(prompts->saw("No video source selected!"));
