@@ -1,6 +1,8 @@
 #include "infra/form_runora_settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +80,8 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
   Text_goalcam_delay_ = add_delay_frame(this, layout, "Frame_video_pipe", "Video pipe camera delay ms",
                                         "Text_goalcam_delay", filter);
 
+  add_board_frame(layout);
+
   auto* hide_button = new QPushButton(QStringLiteral("Hide"), this);
   hide_button->setObjectName(QStringLiteral("Command_hide"));
   layout->addWidget(hide_button);
@@ -118,6 +122,49 @@ void Form_Runora_settings::Form_Load(const Compensations& current) {
 void Form_Runora_settings::delay_changed(const char* key, const QString& text) {
   write_setting("Settings", key, text.toStdString());
   if (on_compensations_changed) on_compensations_changed();
+}
+
+void Form_Runora_settings::add_board_frame(QVBoxLayout* layout) {
+  auto* frame = new QGroupBox(QStringLiteral("Board (takes effect at the next start)"), this);
+  frame->setObjectName(QStringLiteral("Frame_board"));
+  auto* form = new QFormLayout(frame);
+  Combo_board_backend_ = new QComboBox(frame);
+  Combo_board_backend_->setObjectName(QStringLiteral("Combo_board_backend"));
+  // Item data is the stored name; empty means: the vendor board if one attaches, else the simulator.
+  Combo_board_backend_->addItem(QStringLiteral("Automatic"), QString());
+  Combo_board_backend_->addItem(QStringLiteral("Track simulator"), QStringLiteral("sim"));
+  Combo_board_backend_->addItem(QStringLiteral("Phidget21 library"), QStringLiteral("vendor"));
+  Combo_board_backend_->addItem(QStringLiteral("GPIO lines"), QStringLiteral("gpio"));
+  const int stored = Combo_board_backend_->findData(QString::fromStdString(read_setting("board", "backend", "")));
+  Combo_board_backend_->setCurrentIndex(stored < 0 ? 0 : stored);
+  form->addRow(QStringLiteral("Backend"), Combo_board_backend_);
+  connect(Combo_board_backend_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    write_setting("board", "backend", Combo_board_backend_->itemData(index).toString().toStdString());
+  });
+
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* key;
+    const char* pattern;
+    const char* hint;
+  } fields[] = {
+      {"Text_gpio_chip", "GPIO chip", "gpio_chip", "[0-9]{0,3}", "0"},
+      {"Text_gpio_lines", "GPIO lines of inputs 0, 1, ...", "gpio_lines", "[0-9, -]*", "17,27,-,22,23"},
+      {"Text_gpio_lamp_line", "GPIO lamp line", "gpio_lamp_line", "-?[0-9]{0,5}", "-1"},
+  };
+  for (const auto& f : fields) {
+    auto* field = new QLineEdit(frame);
+    field->setObjectName(QString::fromUtf8(f.name));
+    field->setPlaceholderText(QString::fromUtf8(f.hint));
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromUtf8(f.pattern)), field));
+    const std::string value = read_setting("board", f.key, "");
+    if (value != "N/A") field->setText(QString::fromStdString(value));
+    form->addRow(QString::fromUtf8(f.caption), field);
+    connect(field, &QLineEdit::textChanged, this,
+            [key = f.key](const QString& text) { write_setting("board", key, text.toStdString()); });
+  }
+  layout->addWidget(frame);
 }
 
 bool Form_Runora_settings::auto_init() const { return Check_Auto_init_->isChecked(); }

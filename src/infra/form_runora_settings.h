@@ -10,7 +10,9 @@
 #include "timing/compensations.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace runora {
 
@@ -31,12 +33,16 @@ class Form_Runora_settings : public QWidget {
  private:
   void Form_Load(const Compensations& current);
   void delay_changed(const char* key, const QString& text);
+  // Frame_board: which backend stands for the board and, for GPIO, its chip and lines (section
+  // "board"); read at the next start of the program.
+  void add_board_frame(QVBoxLayout* layout);
 
   QCheckBox* Check_Auto_init_ = nullptr;
   QCheckBox* Check_print_dialog_ = nullptr;
   QCheckBox* Check_open_after_finish_ = nullptr;
   QLineEdit* Text_Box_delay_ = nullptr;
   QLineEdit* Text_goalcam_delay_ = nullptr;
+  QComboBox* Combo_board_backend_ = nullptr;
 };
 
 }  // namespace runora
