@@ -394,8 +394,10 @@ bool FrameReview::show_recording() {
   for (int i = 0; i < 2; ++i) {
     try {
       if (const auto line = parse_goal_line(stored[i])) set_line(i, line->p1, line->p2);
-    } catch (const std::exception& e) {
-      report_failure(kForm_Runora, "Handle_Open", e);
+    } catch (const std::exception&) {
+      // A recording made without that line keeps the header's placeholder text: the line in
+      // use stays as it is.
+      Trace_Items("*Handle_Open, no stored line ", i + 1, ": ", stored[i]);
     }
   }
   m_File_start_PC_mill = recording_.Runo_start_PC_mill();
