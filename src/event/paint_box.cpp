@@ -46,7 +46,8 @@ QImage box_picture(int box, QSize size) {
   int points = 64;
   for (; points > 1; --points) {
     font.setPixelSize(points);
-    if (QFontMetrics(font).tightBoundingRect(QStringLiteral("8")).height() <= 0.9 * h) break;
+    // The height of a line of text, as the number is drawn from the top of the picture.
+    if (QFontMetrics(font).height() <= 0.9 * h) break;
   }
   font.setPixelSize(std::max(1, points));
   painter.setFont(font);

@@ -120,6 +120,7 @@ void FrameReview::build_panel(QWidget* parent) {
   label_heat_time_->setFont(clock_font);
   label_field_ = new QLabel(panel_);
   label_field_->setObjectName(QStringLiteral("Label_field"));
+  label_field_->setMinimumWidth(60);
   live_button_ = new QPushButton(QStringLiteral("Live view off"), panel_);
   live_button_->setObjectName(QStringLiteral("cmd_live_view"));
   camera_goal_ = new QRadioButton(QStringLiteral("Goal"), panel_);
