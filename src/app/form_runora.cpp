@@ -46,6 +46,8 @@
 #include "platform/do_sleep.h"
 #include "platform/prompter.h"
 #include "recording/video_file_handler.h"
+#include "sim/shared_track_simulator.h"
+#include "sim/track_window.h"
 
 namespace runora {
 namespace {
@@ -241,10 +243,20 @@ void Form_Runora::connect_commands() {
     write_setting("Settings", "Heat_ID", std::to_string(v));
   });
   connect(Command_show_track_, &QPushButton::clicked, this, [this] { show_track_window(); });
+  // The track window belongs to the simulated board and camera only.
+  Command_show_track_->setVisible(board_library().chosen() == "sim");
 }
 
 void Form_Runora::show_track_window() {
-  prompter().message("The track window is not available in this build.");
+  // Made on first use, then shown and raised: the window of the simulated track the camera and
+  // board look at.
+  if (!track_window_) {
+    track_window_ = new TrackWindow(shared_track_simulator(), this);
+    track_window_->setWindowFlag(Qt::Window);
+    track_window_->setObjectName(QStringLiteral("Form_track"));
+  }
+  track_window_->show();
+  track_window_->raise();
 }
 
 bool Form_Runora::Form_Load(const std::string& command_line_path) {

@@ -26,6 +26,7 @@ class InfraCommands;
 class KeyFilter;
 class SingleInstanceLock;
 class StartSwitch;
+class TrackWindow;
 class cls_Capture_HDMI;
 class cls_VideoFile_handler;
 
@@ -105,6 +106,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   QLabel* Label_Phidget_attached_ = nullptr;
   QPushButton* Label_capture_folder_ = nullptr;
   QPushButton* Command_show_track_ = nullptr;
+  TrackWindow* track_window_ = nullptr;
 
   std::int16_t m_Crop_X = 400;
   std::int16_t m_Crop_Y = 880;
