@@ -12,6 +12,7 @@
 
 #include "capture/capture_hdmi.h"
 #include "capture/fake_capture_component.h"
+#include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 
 namespace runora {
@@ -139,6 +140,7 @@ void BM_MemoryPerStoredFrame(benchmark::State& state) {
   double per_frame = 0;
   for (auto _ : state) {
     g_Heat_frames().clear();
+    FrameBufferPool::instance().release_all();  // measure fresh frames, not recycled ones
     const struct mallinfo2 before = mallinfo2();
     for (int i = 0; i < 100; ++i) c.channel->Store_HDMI_Buffer();
     const struct mallinfo2 after = mallinfo2();

@@ -2,19 +2,29 @@
 
 #include <cstring>
 
+#include "capture/frame_buffer_pool.h"
 #include "infra/failure.h"
 
 namespace runora {
 
+CVideobuff_RGB::~CVideobuff_RGB() {
+  FrameBufferPool::instance().give_back(std::move(pixels_), static_cast<std::size_t>(rgb_length_));
+}
+
 void CVideobuff_RGB::RGB_Length(std::int32_t length) {
   if (length < 0)
     throw Failure(failure_number::invalid_argument, "Invalid frame length " + std::to_string(length));
-  pixels_.reset();
+  if (length == rgb_length_ && pixels_) {
+    width_ = 0;
+    height_ = 0;
+    return;
+  }
+  FrameBufferPool::instance().give_back(std::move(pixels_), static_cast<std::size_t>(rgb_length_));
   rgb_length_ = 0;
   width_ = 0;
   height_ = 0;
   // Left uninitialised: the frame is filled right after, and a pass over it would double the cost.
-  pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
+  pixels_ = FrameBufferPool::instance().take(static_cast<std::size_t>(length));
   rgb_length_ = length;
 }
 

@@ -12,6 +12,8 @@ namespace runora {
 class CVideobuff_RGB {
  public:
   CVideobuff_RGB() = default;
+  // Hands the pixel buffer back to the frame buffer pool for the next heat window.
+  ~CVideobuff_RGB();
   CVideobuff_RGB(const CVideobuff_RGB&) = delete;
   CVideobuff_RGB& operator=(const CVideobuff_RGB&) = delete;
 

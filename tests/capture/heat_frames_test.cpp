@@ -1,3 +1,4 @@
+#include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,35 @@ TEST(videobuff_rgb, holds_an_exact_copy_of_the_picture) {
   frame.RGB_Length(0);
   frame.FillData_RGB(static_cast<const std::uint8_t*>(nullptr));  // nothing to copy
   EXPECT_EQ(frame.RGB_Length(), 0);
+}
+
+TEST(frame_buffer_pool, a_new_heat_window_reuses_the_last_ones_buffers_of_the_same_size) {
+  FrameBufferPool& pool = FrameBufferPool::instance();
+  pool.release_all();
+  const cDIBSection picture = testing_pictures::coordinate_picture(35, 39);
+  const std::uint8_t* first_address = nullptr;
+  {
+    HeatFrames window;
+    first_address = window.add(std::make_unique<CVideobuff_RGB>()).Video_Adress();
+    window.item(1).FillData_RGB(picture);
+    first_address = window.item(1).Video_Adress();
+  }
+  EXPECT_EQ(pool.cached_bytes(), static_cast<std::size_t>(picture.SizeImage()));
+  CVideobuff_RGB reused;
+  reused.FillData_RGB(picture);
+  EXPECT_EQ(reused.Video_Adress(), first_address);
+  EXPECT_EQ(std::memcmp(reused.Video_Adress(), picture.DIBSectionBitsPtr(),
+                        static_cast<std::size_t>(picture.SizeImage())), 0);
+  EXPECT_EQ(pool.cached_bytes(), 0u);
+
+  // A new crop size drops the kept buffers of the old size.
+  CVideobuff_RGB other;
+  other.FillData_RGB(testing_pictures::coordinate_picture(8, 8));
+  { CVideobuff_RGB gone; gone.FillData_RGB(picture); }
+  EXPECT_EQ(pool.cached_bytes(), static_cast<std::size_t>(picture.SizeImage()));
+  { CVideobuff_RGB small; small.FillData_RGB(testing_pictures::coordinate_picture(8, 8)); }
+  EXPECT_EQ(pool.cached_bytes(), static_cast<std::size_t>(cDIBSection::bytes_per_scan_line(8) * 8));
+  pool.release_all();
 }
 
 }  // namespace
