@@ -60,6 +60,31 @@ double memcpy_ns() {
   return ns;
 }
 
+// Nanoseconds of one memcpy of the cropped bytes into the next buffer of a heat window of
+// kWindowFrames buffers that were written before: what storing must do at least, since a window of
+// a gigabyte does not stay in any cache the way one warm destination does.
+double window_memcpy_ns() {
+  static const double ns = [] {
+    std::vector<std::uint8_t> from(crop_bytes(), 1);
+    std::vector<std::unique_ptr<std::uint8_t[]>> window;
+    for (int i = 0; i < kWindowFrames; ++i) {
+      window.push_back(std::make_unique<std::uint8_t[]>(crop_bytes()));  // zeroed: pages are touched
+    }
+    double best = 1e18;
+    for (int run = 0; run < 3; ++run) {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (auto& to : window) {
+        std::memcpy(to.get(), from.data(), from.size());
+        benchmark::ClobberMemory();
+      }
+      const auto t1 = std::chrono::steady_clock::now();
+      best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / kWindowFrames);
+    }
+    return best;
+  }();
+  return ns;
+}
+
 struct Channel {
   FakeCaptureComponent* fake = nullptr;
   std::unique_ptr<cls_Capture_HDMI> channel;
@@ -129,6 +154,8 @@ void BM_StoreHDMIBuffer(benchmark::State& state) {
   }
   g_Heat_frames().clear();
   report(state, total_ns, state.iterations());
+  state.counters["window_memcpy_ns"] = window_memcpy_ns();
+  state.counters["ratio_to_window_memcpy"] = total_ns / static_cast<double>(state.iterations()) / window_memcpy_ns();
 }
 BENCHMARK(BM_StoreHDMIBuffer);
 
