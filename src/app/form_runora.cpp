@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -23,18 +24,25 @@
 
 #include "app/heat/capture_hdmi_camera.h"
 #include "app/heat/heat_lifecycle.h"
+#include "app/recordings/recording_browser.h"
+#include "app/results/result_board.h"
+#include "app/review/frame_review.h"
+#include "app/review/review_picture_box.h"
+#include "app/review/review_slider.h"
 #include "app/rules/arrange_form_layout.h"
 #include "app/start_switch/control_box.h"
 #include "app/start_switch/start_switch.h"
 #include "app/startup/capture_folder.h"
 #include "app/startup/key_filter.h"
 #include "app/startup/single_instance_lock.h"
+#include "board/board_backend_choice.h"
 #include "board/board_library.h"
+#include "capture/capture_displays.h"
 #include "capture/capture_hdmi.h"
 #include "capture/dib_picture_box.h"
+#include "capture/dib_picture_box_target.h"
 #include "capture/heat_frames.h"
 #include "capture/sources/device_capture_component.h"
-#include "capture/wu_lines.h"
 #include "infra/error_handler.h"
 #include "infra/form_runora_settings.h"
 #include "infra/infra_commands.h"
@@ -45,6 +53,7 @@
 #include "platform/clock.h"
 #include "platform/do_sleep.h"
 #include "platform/prompter.h"
+#include "event/form_runo_results.h"
 #include "recording/video_file_handler.h"
 #include "sim/shared_track_simulator.h"
 #include "sim/track_window.h"
@@ -65,21 +74,6 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& text)
   return b;
 }
 
-// Whole numbers of a "a,b,c,d" or "w*h" text; nothing when one of them is not a number.
-std::vector<std::int32_t> numbers_of(const std::string& text, char separator) {
-  std::vector<std::int32_t> out;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(separator, start), text.size());
-    std::int32_t v = 0;
-    const auto [p, ec] = std::from_chars(text.data() + start, text.data() + end, v);
-    if (ec != std::errc() || p != text.data() + end) return {};
-    out.push_back(v);
-    start = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
@@ -97,28 +91,74 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
   camera_ = std::make_unique<CaptureHdmiCamera>(*obj_Capture_HDMI);
   build_controls();
   heat_ = new HeatLifecycle(this, w_, *camera_, *obj_XW3_Handler, *this);
+  arm_target_ = std::make_unique<DibPictureBoxTarget>(*w_.Picture_arm);
+  displays_ = std::make_unique<CaptureDisplays>(
+      menu_, *obj_Capture_HDMI,
+      CaptureDisplays::MainWindowParts{this, w_.Label_running_fps, arm_target_.get(),
+                                       [this] { return w_.Label_heat_time->text(); }});
+  heat_->set_running_displays({[this] { displays_->Update_Running_Fps(); }, [this] { displays_->Clear_Running_arm(); },
+                               [this] { displays_->frame_received(); }});
+  // A device that stops by itself (unplugged, fallen silent) stops the camera with its reason;
+  // the report waits for the component's own call to return.
+  obj_Capture_HDMI->component().set_stop_sink([this](const std::string& reason) {
+    QTimer::singleShot(0, this, [this, reason] { camera_stopped_by_source(reason); });
+  });
   start_switch_ = new StartSwitch(*Frame_Control_box_, Label_Phidget_attached_, board_library(),
                                   {[this] { heat_->Handle_Start(); }, [this] { heat_->Handle_Capture_Start(); },
                                    [this] { heat_->Handle_Capture_End(); }, [this] { heat_->Stop_after_error(); }},
                                   this);
   capture_folder_ = new CaptureFolder(Label_capture_folder_, this);
-  key_filter_ = new KeyFilter({nullptr, [this] {
-                                 if (auto* slider = findChild<QWidget*>(QStringLiteral("Slider_play"))) slider->setFocus();
-                               }},
+  key_filter_ = new KeyFilter({[this](int key) {
+                                 // The frame display counts keys by their keypad codes.
+                                 review_->Handle_Goal_Offset(key == Qt::Key_4 ? 100 : 102);
+                               },
+                               [this] { review_->focus_slider(); }},
                               this);
   qApp->installEventFilter(key_filter_);
   menuBar()->installEventFilter(this);
+  centralWidget()->installEventFilter(this);
   connect_commands();
 }
 
 Form_Runora::~Form_Runora() {
   qApp->removeEventFilter(key_filter_);
+  obj_Capture_HDMI->component().set_stop_sink({});
   delete start_switch_;
   start_switch_ = nullptr;
   delete heat_;
   heat_ = nullptr;
+  displays_.reset();
   camera_.reset();
   obj_Capture_HDMI.reset();
+}
+
+void Form_Runora::build_collaborators(QWidget* central) {
+  review_ = new FrameReview(*obj_XW3_Handler, menu_,
+                            FrameReviewHost{[this](const QString& caption) { setWindowTitle(caption); },
+                                            [this] { Arrange_form(); },
+                                            [this] {
+                                              if (w_.Frame_dogs_Heat) w_.Frame_dogs_Heat->hide();
+                                            },
+                                            [this] { return available_picture_height(); },
+                                            [this] { m_Print_Dog_Name.clear(); }},
+                            central);
+  board_ = new ResultBoard(*obj_XW3_Handler, *review_, menu_,
+                           ResultBoardHost{[this] { return compensations_; },
+                                           [this](const std::string& name) { m_Print_Dog_Name = name; }},
+                           this);
+  // The box-button panel is laid out with the frame display, on the window's background.
+  board_->panel()->setParent(central);
+  browser_ = new RecordingBrowser(
+      *obj_XW3_Handler, *review_, *board_, menu_,
+      RecordingBrowserHost{[this] {
+                             if (displays_) displays_->Clear_Running_arm();
+                           },
+                           [this] { heat_->Do_Stop_Cams(); },
+                           [this] { w_.Frame_Control_status->hide(); },
+                           [this] { return heat_->heat_start() != 0; },
+                           [this] { heat_->Do_Heat_Finish(); },
+                           {}},
+      this);
 }
 
 void Form_Runora::build_controls() {
@@ -126,19 +166,15 @@ void Form_Runora::build_controls() {
   central->setObjectName(QStringLiteral("Form_background"));
   setCentralWidget(central);
 
-  w_.Picture_out = new DibPictureBox(central);
-  w_.Picture_out->setObjectName(QStringLiteral("Picture_out"));
-
-  // The box buttons and toggles of frame review go here.
-  auto* settimes = new QGroupBox(QStringLiteral("Box times (frame review)"), central);
-  settimes->setObjectName(QStringLiteral("Frame_settimes"));
-  auto* st_layout = new QVBoxLayout(settimes);
-  auto* placeholder = make_label(settimes, "Label_settimes_pending",
-                                 QStringLiteral("Box buttons appear here when frame review is available."));
-  placeholder->setEnabled(false);
-  st_layout->addWidget(placeholder);
-  settimes->setFixedSize(560, 70);
-  Frame_settimes_ = settimes;
+  build_collaborators(central);
+  // One picture, one clock label: the live picture and the heat clock share the frame display's.
+  w_.Picture_out = review_->picture_box();
+  w_.Label_heat_time = review_->panel()->findChild<QLabel*>(QStringLiteral("Label_heat_time"));
+  w_.Label_event = browser_->heat_frame()->findChild<QLabel*>(QStringLiteral("Label_event"));
+  Label_heat_num_ = browser_->heat_frame()->findChild<QLabel*>(QStringLiteral("Label_heat_num"));
+  UpDown_heat_ = browser_->heat_frame()->findChild<QSpinBox*>(QStringLiteral("UpDown_heat"));
+  w_.Text_filename = browser_->file_frame()->findChild<QLineEdit*>(QStringLiteral("Text_filename"));
+  w_.Label_filesize = browser_->file_frame()->findChild<QLabel*>(QStringLiteral("Label_filesize"));
 
   auto* controls = new QWidget(central);
   controls->setObjectName(QStringLiteral("Frame_controls"));
@@ -148,17 +184,7 @@ void Form_Runora::build_controls() {
   Label_capture_folder_->setFlat(true);
   col->addWidget(Label_capture_folder_);
 
-  auto* event_row = new QHBoxLayout();
-  w_.Label_event = make_label(controls, "Label_event", QStringLiteral("No event"));
-  event_row->addWidget(w_.Label_event);
-  event_row->addWidget(make_label(controls, "Label_heat_caption", QStringLiteral("Heat")));
-  Label_heat_num_ = make_label(controls, "Label_heat_num", QStringLiteral("1"));
-  event_row->addWidget(Label_heat_num_);
-  UpDown_heat_ = new QSpinBox(controls);
-  UpDown_heat_->setObjectName(QStringLiteral("UpDown_heat"));
-  UpDown_heat_->setRange(1, 99);
-  event_row->addWidget(UpDown_heat_);
-  col->addLayout(event_row);
+  col->addWidget(browser_->heat_frame());
 
   auto* camera_row = new QHBoxLayout();
   w_.Command_start_camera = make_button(controls, "Command_start_camera", QStringLiteral("Start camera"));
@@ -174,13 +200,10 @@ void Form_Runora::build_controls() {
 
   w_.Command_initiate_file = make_button(controls, "Command_initiate_file", QStringLiteral("Initiate file"));
   col->addWidget(w_.Command_initiate_file);
-  w_.Text_filename = new QLineEdit(controls);
-  w_.Text_filename->setObjectName(QStringLiteral("Text_filename"));
-  w_.Text_filename->setReadOnly(true);
-  col->addWidget(w_.Text_filename);
-  w_.Label_filesize = make_label(controls, "Label_filesize", {});
-  col->addWidget(w_.Label_filesize);
+  col->addWidget(browser_->file_frame());
 
+  Label_board_backend_ = make_label(controls, "Label_board_backend", {});
+  col->addWidget(Label_board_backend_);
   Frame_Control_box_ = new ControlBox(controls);
   w_.Command_start_heat = Frame_Control_box_->Command_start_heat;
   col->addWidget(Frame_Control_box_);
@@ -193,10 +216,6 @@ void Form_Runora::build_controls() {
   capture_row->addWidget(w_.Label_Coll_count);
   col->addLayout(capture_row);
 
-  w_.Label_heat_time = make_label(controls, "Label_heat_time", QStringLiteral("00:00,00"));
-  QFont clock_font(QStringLiteral("Arial"), 26, QFont::Bold);
-  w_.Label_heat_time->setFont(clock_font);
-  col->addWidget(w_.Label_heat_time);
   w_.Command_finish = make_button(controls, "Command_finish", QStringLiteral("Heat finish"));
   col->addWidget(w_.Command_finish);
 
@@ -263,6 +282,10 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
   try {
     Trace_Text("*Form_Runora Form_Load, begin");
     move(0, 0);
+    // The backend that stands for the board is settled before its library is checked.
+    choose_board_backend(board_library());
+    Label_board_backend_->setText(QStringLiteral("Board: ") + QString::fromStdString(active_backend_name()));
+    Command_show_track_->setVisible(board_library().chosen() == "sim");
     if (!start_switch_->Verify_Phidgets()) {
       prompter().message("Phidget software error!", {}, MessageKind::Critical);
       return false;
@@ -296,15 +319,16 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
     Load_Compensations(compensations_);
     Check_Attached();
     Trace_Items("*Command_dollar = ", command_line_path);
-    if (!command_line_path.empty() && std::filesystem::is_regular_file(command_line_path)) {
-      // Opening a recording for review belongs to the recording browser; until it is part of the
-      // window the path is only traced.
-      Trace_Items("*Open for review pending: ", command_line_path);
-    }
     if (!start_switch_->drivers_present()) start_switch_->show_no_drivers();
-    Read_Last_Crop();
-    Read_Goal_Lines();
+    review_->Option_selected_camera_Click(1);
+    review_->Read_Last_Crop();
+    review_->Read_Goal_Lines();
     Arrange_form();
+    // The recording named on the command line opens last, so that the stored crop size and lines
+    // read above do not replace the display and lines of the recording; a missing file is ignored.
+    std::error_code ec;
+    if (!command_line_path.empty() && std::filesystem::is_regular_file(command_line_path, ec))
+      browser_->Handle_Open(command_line_path);
     Trace_Text("Form_Runora Form_Load, end");
     return true;
   } catch (const std::exception& e) {
@@ -313,37 +337,49 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
   }
 }
 
-void Form_Runora::Read_Last_Crop() {
-  const auto wh = numbers_of(read_setting("Settings", "lastcrop", "400*880"), '*');
-  if (wh.size() == 2 && wh[0] > 0 && wh[1] > 0 && wh[0] <= 4096 && wh[1] <= 4096) {
-    m_Crop_X = static_cast<std::int16_t>(wh[0]);
-    m_Crop_Y = static_cast<std::int16_t>(wh[1]);
-  }
-}
-
-void Form_Runora::Read_Goal_Lines() {
-  for (int n = 1; n <= 2; ++n) {
-    const std::string text = read_setting("Goal_Lines", "goal_Line" + std::to_string(n), "N/A");
-    const auto v = numbers_of(text, ',');
-    if (text.size() > 6 && v.size() == 4) lines_[n - 1] = {v[0], v[1], v[2], v[3]};
-  }
+int Form_Runora::available_picture_height() const {
+  // The screen less the window's caption and border, the menu, the box-button panel and what the
+  // frame display shows under its picture (the slider and the time row).
+  const QScreen* screen = this->screen();
+  const int screen_h = screen ? screen->availableGeometry().height() : 1080;
+  const int caption_and_border = std::max(30, frameGeometry().height() - geometry().height());
+  const int under_picture = std::max(0, review_->panel()->sizeHint().height() - review_->picture_box()->height());
+  return std::max(120, screen_h - caption_and_border - menuBar()->sizeHint().height() -
+                           board_->panel()->sizeHint().height() - under_picture - 24);
 }
 
 void Form_Runora::Arrange_form() {
-  // The frame display shows the crop at a height the screen can hold.
-  const QScreen* screen = this->screen();
-  const int screen_h = screen ? screen->availableGeometry().height() : 1080;
-  const int max_h = std::max(200, screen_h - 160 - Frame_settimes_->height());
-  const int h = std::min<int>(m_Crop_Y, max_h);
-  const int w = static_cast<int>(static_cast<double>(m_Crop_X) * h / m_Crop_Y);
-  const LayoutBox picture{8, 8, w, h};
-  const int controls_h = std::max(Frame_controls_->sizeHint().height(), h);
-  const ArrangedForm a = Arrange_form_layout(picture, {0, 0, Frame_settimes_->width(), Frame_settimes_->height()},
-                                             {0, 0, Frame_controls_->width(), controls_h}, 0);
-  w_.Picture_out->setGeometry(picture.left, picture.top, picture.width, picture.height);
-  Frame_settimes_->move(a.settimes.left, a.settimes.top);
+  QWidget* display = review_->panel();
+  const QSize shown = display->sizeHint();
+  const LayoutBox picture{8, 8, shown.width(), shown.height()};
+  QWidget* settimes = board_->panel();
+  // The box-button panel takes room only while a recording is open.
+  const QSize settimes_size = settimes->isHidden() ? QSize(0, 0) : settimes->sizeHint();
+  const int controls_h = std::max(Frame_controls_->sizeHint().height(), shown.height());
+  const ArrangedForm a =
+      Arrange_form_layout(picture, {0, 0, settimes_size.width(), settimes_size.height()},
+                          {0, 0, Frame_controls_->width(), controls_h}, 0);
+  display->setGeometry(picture.left, picture.top, picture.width, picture.height);
+  settimes->setGeometry(a.settimes.left, a.settimes.top, settimes_size.width(), settimes_size.height());
   Frame_controls_->setGeometry(a.controls.left, a.controls.top, a.controls.width, a.controls.height);
   resize(a.window_width, a.window_height + menuBar()->sizeHint().height() + 8);
+}
+
+void Form_Runora::camera_stopped_by_source(const std::string& reason) {
+  if (ending_ || !heat_->camera_running()) return;
+  Trace_Items("*Camera stopped by its source: ", reason);
+  heat_->Do_Stop_Cams();
+  prompter().message("The camera stopped: " + reason + "\r\nCheck the video source and start the camera again.",
+                     "Camera stopped", MessageKind::Exclamation);
+}
+
+void Form_Runora::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !board_) return;
+  Form_Runo_Results& results = board_->results_window();
+  if (!results.isVisible()) return;
+  if (isMinimized()) results.showMinimized();
+  else if (windowState() == Qt::WindowNoState && results.isMinimized()) results.showNormal();
 }
 
 void Form_Runora::closeEvent(QCloseEvent* event) {
@@ -353,6 +389,17 @@ void Form_Runora::closeEvent(QCloseEvent* event) {
 }
 
 bool Form_Runora::eventFilter(QObject* watched, QEvent* event) {
+  // The window's background: a press gives the focus to the frame slider, the click that ends
+  // on it to the start button.
+  if (watched == centralWidget() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QWidget* hit = centralWidget()->childAt(mouse->position().toPoint());
+    if (hit == nullptr || hit == Frame_controls_) {
+      if (event->type() == QEvent::MouseButtonPress) review_->slider()->setFocus(Qt::MouseFocusReason);
+      else w_.Command_start_heat->setFocus(Qt::MouseFocusReason);
+    }
+  }
   // The service menu shows when "Form" is clicked with Alt held, or "Print" with Ctrl held.
   if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -375,6 +422,7 @@ void Form_Runora::Runora_End() {
     Trace_Text("*Runora_end, begin");
     ending_ = true;
     heat_->set_ending();
+    displays_->program_ending();
     heat_->Stop_Camera();
     for (int i = 0; i < 10; ++i) Do_Sleep(100, true);
     Trace_Text("*Stop_Runora");
@@ -394,42 +442,36 @@ std::string Form_Runora::capture_folder() const { return capture_folder_->folder
 bool Form_Runora::Validate_Folder() { return capture_folder_->Validate_Folder(); }
 std::string Form_Runora::heat_number_text() const { return Label_heat_num_->text().toStdString(); }
 HeatNames Form_Runora::heat_names(std::int32_t) const { return {}; }
-GoalLine Form_Runora::goal_line(int index) const { return lines_[index == 1 ? 1 : 0]; }
+std::int16_t Form_Runora::crop_x() const { return review_->crop_x(); }
+std::int16_t Form_Runora::crop_y() const { return review_->crop_y(); }
+std::string Form_Runora::goal_line_text(int index) const { return review_->goal_line_text(index == 1 ? 1 : 0); }
 bool Form_Runora::board_attached() const { return start_switch_->present(); }
 std::string Form_Runora::board_serial() const { return globals().board_serial; }
 bool Form_Runora::auto_init() const { return infra_->settings_window().auto_init(); }
 bool Form_Runora::open_after_finish() const { return infra_->settings_window().open_after_finish(); }
 bool Form_Runora::escape_held() const { return key_filter_->escape_held(); }
 void Form_Runora::Check_Attached() { start_switch_->Check_Attached(); }
-void Form_Runora::Do_Close() { obj_XW3_Handler->Close_File(); }
-void Form_Runora::open_last_heat() { Trace_Text("*Open last heat: review not available"); }
+void Form_Runora::Do_Close() { browser_->Do_Close(); }
+void Form_Runora::open_last_heat() { browser_->item_last_heat_Click(); }
+bool Form_Runora::live_view() const { return review_->live_view(); }
+void Form_Runora::set_live_view(bool on) { review_->set_live_view(on); }
+void Form_Runora::select_goal_camera() { review_->Option_selected_camera_Click(1); }
 
-void Form_Runora::draw_live_overlay(DibPictureBox& picture, int active_camera) {
+void Form_Runora::draw_live_overlay(DibPictureBox& picture) {
   cDIBSection& surface = picture.surface();
   if (surface.empty()) return;
-  const bool goal = active_camera != 2;
-  const Bgr colour = goal ? Bgr{128, 255, 128} : Bgr{0, 255, 255};
-  const GoalLine line = goal_line(goal ? 0 : 1);
-  if (line.x1 != 0 || line.y1 != 0 || line.x2 != 0 || line.y2 != 0) {
-    // Lines are kept in the crop's pixels; the display may show the crop smaller.
-    const double sx = static_cast<double>(surface.Width()) / std::max<int>(1, m_Crop_X);
-    const double sy = static_cast<double>(surface.Height()) / std::max<int>(1, m_Crop_Y);
-    auto pt = [&](std::int32_t x, std::int32_t y) {
-      return LinePoint{static_cast<std::int16_t>(x * sx), static_cast<std::int16_t>(y * sy)};
-    };
-    WuLines::draw_line(surface, pt(line.x1, line.y1), pt(line.x2, line.y2), colour, 1);
-  }
+  review_->draw_live_overlay();
+  const Bgr colour = review_->line_colour();
   // The surface is stored bottom-up: painting through a flipped painter writes the caption upright.
   QImage image(surface.DIBSectionBitsPtr(), surface.Width(), surface.Height(), surface.BytesPerScanLine(),
                QImage::Format_BGR888);
   QPainter p(&image);
   p.translate(0, surface.Height());
   p.scale(1, -1);
-  QFont font(QStringLiteral("Times"));
-  font.setPixelSize(std::max(12, surface.Height() / 14));
-  p.setFont(font);
+  p.setFont(QFont(QStringLiteral("Times"), 52));
   p.setPen(QColor(colour.red, colour.green, colour.blue));
-  p.drawText(QPointF(surface.Width() * 0.35, surface.Height() * 0.90), goal ? QStringLiteral("Goal") : QStringLiteral("Split"));
+  p.drawText(QPointF(surface.Width() * 0.35, surface.Height() * 0.90),
+             review_->active_camera() == 2 ? QStringLiteral("Split") : QStringLiteral("Goal"));
 }
 
 }  // namespace runora

@@ -1,7 +1,8 @@
 #pragma once
 // The main window "Runora HDMI": owns the widgets and composes one collaborator per concern —
-// the heat road, the start switch and lamp, the capture folder, the key filter — and answers the
-// heat road's questions about folder, names, geometry, board and settings.
+// the heat road, the frame display, the box buttons and results window, the recording browser,
+// the capture displays, the start switch and lamp, the capture folder, the key filter — and answers
+// their questions about folder, names, geometry, board and settings.
 #include <QMainWindow>
 
 #include <memory>
@@ -18,8 +19,13 @@ class QSpinBox;
 
 namespace runora {
 
+class CaptureDisplays;
 class CaptureFolder;
 class CaptureHdmiCamera;
+class DibPictureBoxTarget;
+class FrameReview;
+class RecordingBrowser;
+class ResultBoard;
 class ControlBox;
 class HeatLifecycle;
 class InfraCommands;
@@ -48,6 +54,10 @@ class Form_Runora : public QMainWindow, private HeatHost {
   cls_Capture_HDMI& channel() const { return *obj_Capture_HDMI; }
   CaptureFolder& capture_folder_object() const { return *capture_folder_; }
   KeyFilter& key_filter() const { return *key_filter_; }
+  FrameReview& review() const { return *review_; }
+  ResultBoard& result_board() const { return *board_; }
+  RecordingBrowser& browser() const { return *browser_; }
+  CaptureDisplays& displays() const { return *displays_; }
 
   // Shutdown: the menu command Exit and closing the window both end here.
   void Runora_End();
@@ -56,11 +66,16 @@ class Form_Runora : public QMainWindow, private HeatHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Form_Resize: a visible results window follows the main window into and out of the task bar.
+  void changeEvent(QEvent* event) override;
 
  private:
   void build_controls();
   void connect_commands();
   void show_track_window();
+  void build_collaborators(QWidget* central);
+  int available_picture_height() const;
+  void camera_stopped_by_source(const std::string& reason);
 
   // HeatHost
   std::string capture_folder() const override;
@@ -68,9 +83,9 @@ class Form_Runora : public QMainWindow, private HeatHost {
   std::string heat_number_text() const override;
   bool event_file_valid() const override { return false; }
   HeatNames heat_names(std::int32_t heat) const override;
-  std::int16_t crop_x() const override { return m_Crop_X; }
-  std::int16_t crop_y() const override { return m_Crop_Y; }
-  GoalLine goal_line(int index) const override;
+  std::int16_t crop_x() const override;
+  std::int16_t crop_y() const override;
+  std::string goal_line_text(int index) const override;
   Compensations compensations() const override { return compensations_; }
   bool board_attached() const override;
   std::string board_serial() const override;
@@ -80,10 +95,10 @@ class Form_Runora : public QMainWindow, private HeatHost {
   void Check_Attached() override;
   void Do_Close() override;
   void open_last_heat() override;
-  void draw_live_overlay(DibPictureBox& picture, int active_camera) override;
-
-  void Read_Last_Crop();
-  void Read_Goal_Lines();
+  bool live_view() const override;
+  void set_live_view(bool on) override;
+  void select_goal_camera() override;
+  void draw_live_overlay(DibPictureBox& picture) override;
 
   MainMenu menu_;
   Compensations compensations_;  // g_Split_compensation, g_Goal_compensation, g_Box_delay
@@ -96,21 +111,24 @@ class Form_Runora : public QMainWindow, private HeatHost {
   StartSwitch* start_switch_ = nullptr;
   CaptureFolder* capture_folder_ = nullptr;
   KeyFilter* key_filter_ = nullptr;
+  FrameReview* review_ = nullptr;
+  ResultBoard* board_ = nullptr;
+  RecordingBrowser* browser_ = nullptr;
+  std::unique_ptr<DibPictureBoxTarget> arm_target_;
+  std::unique_ptr<CaptureDisplays> displays_;
 
   HeatWidgets w_;
-  QWidget* Frame_settimes_ = nullptr;
   QWidget* Frame_controls_ = nullptr;
   ControlBox* Frame_Control_box_ = nullptr;
   QLabel* Label_heat_num_ = nullptr;
   QSpinBox* UpDown_heat_ = nullptr;
+  QLabel* Label_board_backend_ = nullptr;
   QLabel* Label_Phidget_attached_ = nullptr;
   QPushButton* Label_capture_folder_ = nullptr;
   QPushButton* Command_show_track_ = nullptr;
   TrackWindow* track_window_ = nullptr;
 
-  std::int16_t m_Crop_X = 400;
-  std::int16_t m_Crop_Y = 880;
-  GoalLine lines_[2];
+  std::string m_Print_Dog_Name;  // the dog name a frame print carries; emptied by moving the slider
   bool ending_ = false;
 };
 

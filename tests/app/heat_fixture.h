@@ -86,7 +86,7 @@ class ScriptedHost final : public HeatHost {
   HeatNames heat_names(std::int32_t) const override { return {}; }
   std::int16_t crop_x() const override { return ScriptedCamera::kW; }
   std::int16_t crop_y() const override { return ScriptedCamera::kH; }
-  GoalLine goal_line(int index) const override { return index == 0 ? GoalLine{30, 0, 31, 47} : GoalLine{}; }
+  std::string goal_line_text(int index) const override { return index == 0 ? "30,0,31,47" : "0,0,0,0"; }
   Compensations compensations() const override { return {}; }
   bool board_attached() const override { return attached; }
   std::string board_serial() const override { return "4242"; }
@@ -97,11 +97,16 @@ class ScriptedHost final : public HeatHost {
   void Check_Attached() override {}
   void Do_Close() override {}
   void open_last_heat() override {}
-  void draw_live_overlay(DibPictureBox&, int) override {}
+  bool live_view() const override { return live; }
+  void set_live_view(bool on) override { live = on; }
+  void select_goal_camera() override { active_camera = 1; }
+  void draw_live_overlay(DibPictureBox&) override {}
 
   bool attached = true;
   bool auto_initiate = false;
   bool escape = false;
+  bool live = false;
+  int active_camera = 0;
 
  private:
   CaptureFolder& folder_;

@@ -12,10 +12,6 @@ namespace runora {
 
 class DibPictureBox;
 
-struct GoalLine {
-  std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
 // Event, heat and dog names of the heat about to be recorded (from the event document).
 struct HeatNames {
   std::string event;
@@ -38,8 +34,9 @@ class HeatHost {
 
   virtual std::int16_t crop_x() const = 0;
   virtual std::int16_t crop_y() const = 0;
-  // Goal camera's line (index 0) and split camera's line (index 1).
-  virtual GoalLine goal_line(int index) const = 0;
+  // Goal camera's line (index 0) and split camera's line (index 1) as the header stores them:
+  // "x1,y1,x2,y2" in the crop's pixels.
+  virtual std::string goal_line_text(int index) const = 0;
   virtual Compensations compensations() const = 0;
 
   virtual bool board_attached() const = 0;  // m_Phidget_Present
@@ -54,8 +51,13 @@ class HeatHost {
   virtual void Check_Attached() = 0;
   virtual void Do_Close() = 0;
   virtual void open_last_heat() = 0;
+  // The live-view switch and the camera whose line is shown belong to the frame display; the heat
+  // road sets them when the camera starts and reads the switch for every frame.
+  virtual bool live_view() const = 0;
+  virtual void set_live_view(bool on) = 0;
+  virtual void select_goal_camera() = 0;
   // Live view: the line of the active camera and its caption over the picture just drawn.
-  virtual void draw_live_overlay(DibPictureBox& picture, int active_camera) = 0;
+  virtual void draw_live_overlay(DibPictureBox& picture) = 0;
 };
 
 }  // namespace runora

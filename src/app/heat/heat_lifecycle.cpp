@@ -106,14 +106,14 @@ void HeatLifecycle::Command_start_camera_Click() {
       host_.Check_Attached();
       host_.Do_Close();
       Start_camera();
-      m_Live_view = true;
+      host_.set_live_view(true);
     } else {
       Do_Stop_Cams();
       w_.Label_running_fps->clear();
     }
     w_.Label_heat_time->setText(QStringLiteral("00:00,00"));
     host_.Arrange_form();
-    m_Active_camera = 1;
+    host_.select_goal_camera();
     w_.Frame_dogs_Heat->hide();
     Trace_Text("*Command_start_camera_Click, end  ");
   } catch (const std::exception& e) {
@@ -141,6 +141,10 @@ void HeatLifecycle::Stop_Camera() {
   stop_step([this] { Timer_2_->stop(); });
   stop_step([this] { camera_.Stop_Capture(); });
   stop_step([this] {
+    if (displays_.clear_arm) {
+      displays_.clear_arm();
+      return;
+    }
     w_.Picture_arm->surface().Fill_with_RGB(0x00FFFFFFu);
     w_.Picture_arm->update();
   });
@@ -200,10 +204,8 @@ void HeatLifecycle::initiate_file() {
   recording_.Cropped_Y(host_.crop_y());
   recording_.Initiate_XW3_File(path);
   recording_.Running_Fps(camera_.Running_Fps());
-  const GoalLine goal = host_.goal_line(0);
-  const GoalLine split = host_.goal_line(1);
-  recording_.Runo_Goal_Finish(goal_line_text(goal.x1, goal.y1, goal.x2, goal.y2));
-  recording_.Runo_Goal_Split(goal_line_text(split.x1, split.y1, split.x2, split.y2));
+  recording_.Runo_Goal_Finish(host_.goal_line_text(0));
+  recording_.Runo_Goal_Split(host_.goal_line_text(1));
   fill_header_names();
   const Compensations c = host_.compensations();
   recording_.Runo_box_delay(std::to_string(c.box_delay));
@@ -415,12 +417,13 @@ void HeatLifecycle::HDMI_event() {
   if (g_Stopped_after_error || g_Ending) return;
   try {
     last_frame_mill_ = timeGetTime();
+    if (displays_.frame_received) displays_.frame_received();
     run_pending_events();
     if (g_Stopped_after_error || g_Ending) return;
     camera_.Draw_Running_Arm_2(*w_.Picture_arm, m_Capturing ? kArmRed : kArmBlue);
-    if (m_Live_view) {
+    if (host_.live_view()) {
       camera_.Draw_Cropped_DIB(*w_.Picture_out);
-      host_.draw_live_overlay(*w_.Picture_out, m_Active_camera);
+      host_.draw_live_overlay(*w_.Picture_out);
       w_.Picture_out->repaint();
     }
     if (m_Capturing) {
@@ -455,7 +458,12 @@ void HeatLifecycle::Update_Running_Fps() {
     camera_silent_shown_ = true;
     return;
   }
+  if (camera_silent_shown_) w_.Label_running_fps->setStyleSheet({});
   camera_silent_shown_ = false;
+  if (displays_.update_rate) {
+    displays_.update_rate();
+    return;
+  }
   const std::int16_t f = camera_.Running_Fps();
   if (f <= 0) return;
   w_.Label_running_fps->setStyleSheet(f > 27 ? QStringLiteral("color: rgb(255,0,0);")

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/heat/heat_widgets.h"
@@ -20,6 +21,15 @@ class Frm_progress;
 class HeatCamera;
 class HeatHost;
 
+// The capture displays that follow the running camera: the rate label, the running arm's box and
+// the performance window. When the main window hands them over they show the rate and clear the
+// arm; the heat road keeps only the silent-camera warning, which it alone can judge.
+struct RunningDisplays {
+  std::function<void()> update_rate;     // Timer_2 tick with frames arriving
+  std::function<void()> clear_arm;       // the camera stopped
+  std::function<void()> frame_received;  // once per frame event
+};
+
 class HeatLifecycle : public QObject {
   Q_OBJECT
  public:
@@ -27,6 +37,8 @@ class HeatLifecycle : public QObject {
   HeatLifecycle(QWidget* owner, HeatWidgets widgets, HeatCamera& camera, cls_VideoFile_handler& recording,
                 HeatHost& host);
   ~HeatLifecycle() override;
+
+  void set_running_displays(RunningDisplays displays) { displays_ = std::move(displays); }
 
   // Buttons and their debounces (the widgets are connected to these by the constructor).
   void Command_start_camera_Click();
@@ -61,10 +73,6 @@ class HeatLifecycle : public QObject {
   std::int32_t start_pc_mill() const { return m_Start_PC_mill; }
   std::int32_t start_local_mill() const { return m_Start_local_mill; }
   bool capturing() const { return m_Capturing; }
-  bool live_view() const { return m_Live_view; }
-  void set_live_view(bool on) { m_Live_view = on; }
-  int active_camera() const { return m_Active_camera; }
-  void set_active_camera(int camera) { m_Active_camera = camera; }
   const std::string& current_file() const { return m_Current_file; }
   bool stopped_after_error() const;
   void set_ending() { g_Ending = true; }
@@ -86,6 +94,7 @@ class HeatLifecycle : public QObject {
   HeatCamera& camera_;
   cls_VideoFile_handler& recording_;
   HeatHost& host_;
+  RunningDisplays displays_;
   StartSound sound_;
   QTimer* Timer1_ = nullptr;
   QTimer* Timer_2_ = nullptr;
@@ -94,10 +103,8 @@ class HeatLifecycle : public QObject {
   std::int32_t m_Heat_start = 0;
   std::int32_t m_Start_PC_mill = 0;
   std::int32_t m_Start_local_mill = 0;
-  bool m_Live_view = false;
   bool m_Capturing = false;
   std::string m_Current_file;
-  int m_Active_camera = 1;
   bool g_Ending = false;
   bool camera_silent_shown_ = false;
   std::int32_t last_frame_mill_ = 0;
