@@ -146,8 +146,10 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            ResultBoardHost{[this] { return compensations_; },
                                            [this](const std::string& name) { m_Print_Dog_Name = name; }},
                            this);
-  // The box-button panel is laid out with the frame display, on the window's background.
+  // The box-button panel is laid out with the frame display, on the window's background; it shows
+  // while a recording is open and the window makes room for it each time it comes or goes.
   board_->panel()->setParent(central);
+  board_->panel()->installEventFilter(this);
   browser_ = new RecordingBrowser(
       *obj_XW3_Handler, *review_, *board_, menu_,
       RecordingBrowserHost{[this] {
@@ -273,6 +275,8 @@ void Form_Runora::show_track_window() {
     track_window_ = new TrackWindow(shared_track_simulator(), this);
     track_window_->setWindowFlag(Qt::Window);
     track_window_->setObjectName(QStringLiteral("Form_track"));
+    // Beside the main window, under the results window, so that neither covers the frame display.
+    track_window_->move(x() + width() + 16, 480);
   }
   track_window_->show();
   track_window_->raise();
@@ -329,6 +333,7 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
     std::error_code ec;
     if (!command_line_path.empty() && std::filesystem::is_regular_file(command_line_path, ec))
       browser_->Handle_Open(command_line_path);
+    Arrange_form();
     Trace_Text("Form_Runora Form_Load, end");
     return true;
   } catch (const std::exception& e) {
@@ -363,6 +368,11 @@ void Form_Runora::Arrange_form() {
   settimes->setGeometry(a.settimes.left, a.settimes.top, settimes_size.width(), settimes_size.height());
   Frame_controls_->setGeometry(a.controls.left, a.controls.top, a.controls.width, a.controls.height);
   resize(a.window_width, a.window_height + menuBar()->sizeHint().height() + 8);
+  // Until the operator has placed the results window it opens beside the main window, not over
+  // the frames being timed.
+  const std::string results_pos = read_setting("Form_Runo_Results", "windowpos", "");
+  if (results_pos.empty() || results_pos == "N/A")
+    board_->results_window().move(x() + a.window_width + 16, 0);
 }
 
 void Form_Runora::camera_stopped_by_source(const std::string& reason) {
@@ -389,6 +399,10 @@ void Form_Runora::closeEvent(QCloseEvent* event) {
 }
 
 bool Form_Runora::eventFilter(QObject* watched, QEvent* event) {
+  if (board_ && watched == board_->panel() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    if (!ending_ && !event->spontaneous()) Arrange_form();
+    return QMainWindow::eventFilter(watched, event);
+  }
   // The window's background: a press gives the focus to the frame slider, the click that ends
   // on it to the start button.
   if (watched == centralWidget() &&
