@@ -71,8 +71,30 @@ TEST_F(FrameDisplay, stored_lines_are_read_at_start_and_reset_puts_the_line_in_t
   EXPECT_EQ(review->goal_line_text(1), "0,0,0,0");
   menu.action(QStringLiteral("item_crop_size_1"))->trigger();
   menu.action(QStringLiteral("item_reset_line"))->trigger();
-  EXPECT_EQ(review->goal_line_text(0), "302,108,302,976");
+  // The middle of the 600*1080 crop (the display around it is 604*1084).
+  EXPECT_EQ(review->goal_line_text(0), "300,108,300,972");
   EXPECT_EQ(read_setting("Goal_lines", "Goal_line1", ""), "100,50,100,900");  // stored only after a drag
+}
+
+TEST_F(FrameDisplay, a_line_marks_the_same_spot_of_the_picture_on_a_display_scaled_down_to_the_screen) {
+  // A 160*120 recording shown 60 pixels high: the display is scaled to one half. The line at
+  // x = 90 of the picture is drawn at x = 45 of the display, and is grabbed and dragged there.
+  available_height = 60;
+  const std::string path = dir.file("scaled.xw3");
+  make_recording(path, {.frames = 4, .goal_line = "90,16,90,104"});
+  ASSERT_TRUE(open(path));
+  ASSERT_EQ(review->picture_box()->size(), QSize(80, 60));
+  EXPECT_EQ(pixel_at(review, 45, 30), kGoalColour);
+
+  QWidget* picture = review->picture_box();
+  QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, QPoint(45, 8));
+  QMouseEvent move(QEvent::MouseMove, QPointF(55, 8), picture->mapToGlobal(QPointF(55, 8)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+  QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, QPoint(55, 8));
+  // Ten display pixels are twenty pixels of the picture; the stored line is in picture pixels.
+  EXPECT_EQ(review->line_p1(0), (LinePoint{110, 16}));
+  EXPECT_EQ(read_setting("Goal_lines", "Goal_line1", ""), "110,16,90,104");
 }
 
 TEST_F(FrameDisplay, crop_size_sizes_the_display_and_is_remembered) {

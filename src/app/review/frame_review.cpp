@@ -223,8 +223,8 @@ void FrameReview::cmd_live_view_Click() {
 
 void FrameReview::draw_live_overlay() {
   if (m_Active_camera < 1 || m_Active_camera > 2) return;
-  const auto i = static_cast<std::size_t>(m_Active_camera - 1);
-  WuLines::draw_line(picture_->surface(), m_Line_P1[i], m_Line_P2[i], m_GoalLine_Colour, 2);
+  const GoalLine shown = display_line(m_Active_camera - 1);
+  WuLines::draw_line(picture_->surface(), shown.p1, shown.p2, m_GoalLine_Colour, 2);
   Draw_Goalline_Selection_Boxes();
   picture_->update();
 }
@@ -234,6 +234,31 @@ void FrameReview::draw_live_overlay() {
 void FrameReview::set_line(int index, LinePoint p1, LinePoint p2) {
   m_Line_P1.at(static_cast<std::size_t>(index)) = p1;
   m_Line_P2.at(static_cast<std::size_t>(index)) = p2;
+}
+
+QSize FrameReview::picture_size() const {
+  if (review_picture_size_.isValid()) return review_picture_size_;
+  return {std::max<int>(1, m_Crop_X), std::max<int>(1, m_Crop_Y)};
+}
+
+LinePoint FrameReview::to_display(LinePoint p) const {
+  const QSize picture = picture_size();
+  const auto scaled = [](int v, int display, int source) {
+    return static_cast<std::int16_t>(std::lround(static_cast<double>(v) * display / source));
+  };
+  return {scaled(p.x, picture_->width(), picture.width()), scaled(p.y, picture_->height(), picture.height())};
+}
+
+LinePoint FrameReview::to_picture(int x, int y) const {
+  const QSize picture = picture_size();
+  const auto scaled = [](int v, int source, int display) {
+    return static_cast<std::int16_t>(std::lround(static_cast<double>(v) * source / std::max(1, display)));
+  };
+  return {scaled(x, picture.width(), picture_->width()), scaled(y, picture.height(), picture_->height())};
+}
+
+GoalLine FrameReview::display_line(int index) const {
+  return {to_display(line_p1(index)), to_display(line_p2(index))};
 }
 
 std::string FrameReview::goal_line_text(int index) const {
@@ -251,7 +276,8 @@ void FrameReview::Option_selected_camera_Click(int index) {
 void FrameReview::Reset_Goal_Line(int camera) {
   try {
     if (camera < 1 || camera > 2) return;
-    const GoalLine line = reset_goal_line(picture_->width(), picture_->height());
+    const QSize picture = picture_size();
+    const GoalLine line = reset_goal_line(picture.width(), picture.height());
     set_line(camera - 1, line.p1, line.p2);
     if (recording_.File_open()) Slider_play_Scroll();
   } catch (const std::exception& e) {
@@ -277,7 +303,8 @@ void FrameReview::Draw_Goalline_Selection_Boxes() {
   auto put = [&](int x, int y) {
     if (s.contains(x, y)) s.set_pixel(x, y, blue);
   };
-  for (LinePoint p : {line_p1(m_Active_camera - 1), line_p2(m_Active_camera - 1)}) {
+  const GoalLine shown = display_line(m_Active_camera - 1);
+  for (LinePoint p : {shown.p1, shown.p2}) {
     for (int d = -6; d <= 6; ++d) {
       put(p.x + d, p.y - 6);
       put(p.x + d, p.y + 6);
@@ -289,7 +316,7 @@ void FrameReview::Draw_Goalline_Selection_Boxes() {
 
 void FrameReview::Check_Within_Goal_Selection_Boxes(int x, int y) {
   if (m_Active_camera < 1 || m_Active_camera > 2) return;
-  m_Selected_point = goal_selection_point(GoalLine{line_p1(m_Active_camera - 1), line_p2(m_Active_camera - 1)}, x, y);
+  m_Selected_point = goal_selection_point(display_line(m_Active_camera - 1), x, y);
 }
 
 // ---- mouse on the picture ---------------------------------------------------------------------
@@ -326,10 +353,10 @@ void FrameReview::Picture_out_MouseMove(Qt::MouseButtons buttons, int x, int y) 
     else picture_->unsetCursor();
     if (!buttons.testFlag(Qt::LeftButton) || m_Drag_point == 0) return;
     const LinePoint saved = m_Drag_point == 1 ? saved_p1_ : saved_p2_;
-    const auto moved = dragged_end(saved, press_x_, press_y_, x, y, picture_->width(), picture_->height());
+    const auto moved = dragged_end(to_display(saved), press_x_, press_y_, x, y, picture_->width(), picture_->height());
     if (!moved) return;
     const auto i = static_cast<std::size_t>(m_Active_camera - 1);
-    (m_Drag_point == 1 ? m_Line_P1[i] : m_Line_P2[i]) = *moved;
+    (m_Drag_point == 1 ? m_Line_P1[i] : m_Line_P2[i]) = to_picture(moved->x, moved->y);
     m_Line_moved = true;
     // While reviewing there is no live picture to show the drag: the frame is shown again.
     if (recording_.File_open() && !m_Live_view) {
@@ -374,6 +401,7 @@ bool FrameReview::show_recording() {
   int available = 0;
   if (host_.available_picture_height) available = host_.available_picture_height();
   else if (const QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry().height() - 200;
+  review_picture_size_ = (w > 0 && h > 0) ? QSize(w, h) : QSize();
   int shown_w = w;
   int shown_h = h;
   if (available > 0 && available < h && h > 0) {
@@ -409,6 +437,7 @@ bool FrameReview::show_recording() {
 }
 
 void FrameReview::close_view() {
+  review_picture_size_ = QSize();
   Clear_Picture();
   label_field_->clear();
   const QSignalBlocker block(slider_);
@@ -431,12 +460,13 @@ void FrameReview::Slider_play_Scroll() {
     const int p = slider_->value();
     if (m_Field_display) recording_.Draw_RGB_Field(p, *picture_);
     else recording_.Draw_RGB_frame(p, *picture_);
-    const auto i = static_cast<std::size_t>(m_Active_position == 2 ? 1 : 0);
-    Draw_Goal_Line(m_Line_P1[i], m_Line_P2[i], false);
-    // The displaced line: a copy of the goal line shifted sideways by the offset in pixels, a
-    // measuring aid beside the line. The timing never sees it.
+    const int line_index = m_Active_position == 2 ? 1 : 0;
+    const GoalLine shown = display_line(line_index);
+    Draw_Goal_Line(shown.p1, shown.p2, false);
+    // The displaced line: a copy of the goal line shifted sideways by the offset in pixels of the
+    // display, a measuring aid beside the line. The timing never sees it.
     if (displace_ticked() && m_Goal_offset != 0) {
-      const GoalLine shifted = displaced_line(GoalLine{m_Line_P1[i], m_Line_P2[i]}, m_Goal_offset);
+      const GoalLine shifted = displaced_line(shown, m_Goal_offset);
       Draw_Goal_Line(shifted.p1, shifted.p2, true);
     }
     if (hd_data_ != nullptr && hd_data_->isChecked()) {

@@ -11,6 +11,7 @@
 // Menu commands enabled and connected here: item_reset_line, item_displace_goalline,
 // item_extension_0..2, item_crop_size_0..2, item_pic_size.
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "app/main_menu.h"
+#include "app/review/goal_line_rules.h"
 #include "capture/bgr.h"
 #include "capture/wu_lines.h"
 
@@ -131,6 +133,13 @@ class FrameReview : public QObject {
   void build_panel(QWidget* parent);
   void connect_menu(const MainMenu& menu);
   void Draw_Goal_Line(LinePoint p1, LinePoint p2, bool displaced);
+  // The lines are kept in pixels of the picture (the crop in live view, the recording's frame in
+  // review) and only scaled to the frame display when drawn or hit: a line set over the finish in
+  // live view marks the same spot of the scene in review, whatever size or stretch the display has.
+  QSize picture_size() const;
+  LinePoint to_display(LinePoint p) const;
+  LinePoint to_picture(int x, int y) const;
+  GoalLine display_line(int index) const;
   void Draw_Goalline_Selection_Boxes();
   void Check_Within_Goal_Selection_Boxes(int x, int y);
   void size_picture(int width, int height);
@@ -153,6 +162,9 @@ class FrameReview : public QObject {
   std::array<QAction*, 3> crop_items_{};
   std::array<QAction*, 3> extension_items_{};
 
+  // Size of the recording's frame while one is shown for review; invalid otherwise (live view and
+  // no recording: the lines are in pixels of the crop).
+  QSize review_picture_size_;
   std::array<LinePoint, 2> m_Line_P1{};
   std::array<LinePoint, 2> m_Line_P2{};
   int m_Active_camera = 1;
