@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/heat/start_sound.h"
 #include "infra/runora_application.h"
 
 namespace {
@@ -15,6 +16,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     static char name[] = "app_widget_tests";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<runora::RunoraApplication>(argc, argv);
+    runora::StartSound::set_audible(false);
   }
   void TearDown() override { app_.reset(); }
 

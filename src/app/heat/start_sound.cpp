@@ -9,12 +9,18 @@
 static void init_start_sound_resources() { Q_INIT_RESOURCE(app_resources); }
 
 namespace runora {
+namespace {
+bool g_audible = true;
+}  // namespace
+
+void StartSound::set_audible(bool audible) { g_audible = audible; }
 
 StartSound::StartSound() { init_start_sound_resources(); }
 StartSound::~StartSound() = default;
 
 void StartSound::PlayPOP() {
   ++plays_;
+  if (!g_audible) return;
   try {
     // Made on first use: a machine without an audio device costs nothing until a heat starts.
     if (!effect_) {
