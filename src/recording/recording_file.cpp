@@ -88,6 +88,10 @@ void RecordingFile::write_at(std::int64_t offset, std::span<const std::uint8_t> 
   }
 }
 
+void RecordingFile::truncate(std::int64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) throw_errno("Cannot truncate", path_, errno);
+}
+
 void RecordingFile::sync() {
   if (::fsync(fd_) != 0) throw_errno("Cannot sync", path_, errno);
 }

@@ -28,6 +28,8 @@ class RecordingFile {
   // file ends first and 57 on a device error.
   void read_at(std::int64_t offset, std::span<std::uint8_t> bytes) const;
   void write_at(std::int64_t offset, std::span<const std::uint8_t> bytes);
+  // Cuts the file to `length` bytes (drops a record that was only partly written).
+  void truncate(std::int64_t length);
   // Flushes written bytes and the file's length to the disk.
   void sync();
 

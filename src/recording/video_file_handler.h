@@ -58,7 +58,9 @@ class cls_VideoFile_handler {
 
   void Open_xw3_for_Append();
   // Compresses frame k of g_Heat_frames() with the quality loop and appends its record.
-  void Append_RGB_Frame(std::int32_t k);
+  // True when the record is in the file. A record that cannot be written (a full disk) is cut
+  // off again, so the recording keeps only whole records; the failure is reported.
+  bool Append_RGB_Frame(std::int32_t k);
   // Counts pending frames into the header (when more than 2) and closes the file.
   void Close_File();
   bool File_open() const { return m_File.is_open(); }

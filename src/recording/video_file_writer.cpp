@@ -228,7 +228,7 @@ void cls_VideoFile_handler::Open_xw3_for_Append() {
   }
 }
 
-void cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
+bool cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
   try {
     if (!m_File.is_open()) open_for_writing_at_end();
     const HeatFrames& frames = g_Heat_frames();
@@ -266,7 +266,16 @@ void cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
                   static_cast<std::size_t>(fields.jpeg_size));
 
     if (m_Frames_Appended == 0) m_Length_Before_Append = m_File.length();
-    m_File.write_at(m_Append_Position, m_Sample_Record);
+    try {
+      m_File.write_at(m_Append_Position, m_Sample_Record);
+    } catch (const std::exception&) {
+      try {
+        m_File.truncate(m_Append_Position);
+      } catch (const std::exception&) {
+        // The reader does not offer a record that lies partly past the end of the file.
+      }
+      throw;
+    }
     m_Append_Position += static_cast<std::int64_t>(m_Sample_Record.size());
     ++m_Frames_Appended;
 
@@ -274,9 +283,11 @@ void cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
       Close_File();
       m_Sample_Size = static_cast<std::int32_t>(File_size() - m_Length_Before_Append);
     }
+    return true;
   } catch (const std::exception& e) {
     const FailureRecord failure = failure_of(e);
     DAV_Error_Handler(failure.description, failure.number, __LINE__, "append_RGB_frame of cls_avi_handler");
+    return false;
   }
 }
 

@@ -15,6 +15,10 @@
 #include "platform/scripted_prompter.h"
 #include "recording/recording_event_log.h"
 #include "recording/synthetic_frames.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
 #include "recording/xw3_layout.h"
 #include "support/temp_dir.h"
 
@@ -159,6 +163,41 @@ TEST_F(RecordingTest, one_run_of_five_frames_is_counted_with_its_sample_size) {
   EXPECT_GT(h.Header().RGB_Compressed_max_Size(), 0);
   EXPECT_LE(h.Header().RGB_Compressed_min_Size(), h.Header().RGB_Compressed_max_Size());
   EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(RecordingTest, a_disk_that_fills_during_an_append_keeps_the_whole_records_counted_and_readable) {
+  const SyntheticFrameFormat format{160, 120, false};
+  const std::string path = dir_.file("full.xw3");
+  cls_VideoFile_handler h;
+  initiate(h, path, format);
+  g_Heat_frames().clear();
+  add_synthetic_frames(g_Heat_frames(), format, 8, 50, 1000, 36'000'000);
+  h.Calculate_Compressed_Size(g_Heat_frames());
+  const std::int64_t record = 58 + h.Rounded_Compressed_Size();
+  h.Close_File();
+  h.Open_xw3_for_Append();
+
+  // The file may grow to the header block, four records and half a fifth: the fifth write fails
+  // part-way, as on a full disk.
+  rlimit saved{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = static_cast<rlim_t>(32016 + 4 * record + record / 2);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+  std::vector<bool> written;
+  for (int k = 1; k <= 6; ++k) written.push_back(h.Append_RGB_Frame(k));
+  h.Close_File();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(written, (std::vector<bool>{true, true, true, true, false, false}));
+  ASSERT_FALSE(failures_.empty());  // the failed writes were reported, not passed over
+  EXPECT_EQ(32016 + 4 * record, static_cast<std::int64_t>(read_file(path).size()));  // no half record
+  cls_VideoFile_handler reader;
+  ASSERT_TRUE(reader.Open_File(path));
+  EXPECT_EQ(4, reader.Num_Frames());
+  g_Heat_frames().clear();
 }
 
 TEST_F(RecordingTest, two_frames_stay_pending_until_a_close_counts_more_than_two) {

@@ -354,11 +354,9 @@ void HeatLifecycle::append_heat_window() {
   std::int32_t appended = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     const std::int32_t k = camera_.Effective_Video_Object(i);
-    const std::int32_t before = recording_.Frames_Appended();
-    recording_.Append_RGB_Frame(k);
     // The writer reports its own failure; a frame that did not go in (a full disk) ends the
     // append, so that the frames already in stay counted and the recording stays readable.
-    if (recording_.Frames_Appended() == before && recording_.Frames_Appended() != 0) {
+    if (!recording_.Append_RGB_Frame(k)) {
       prompter().message("The heat window could not be written completely (is the disk full?).\r\n" +
                              std::to_string(appended) + " of " + std::to_string(n) +
                              " frames are in the recording.",
