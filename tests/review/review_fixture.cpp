@@ -17,14 +17,14 @@
 
 namespace runora::test {
 
-void make_recording(const std::string& path, const RecordingSpec& spec) {
+void make_recording(const std::string& path, const RecordingShape& shape) {
   cls_VideoFile_handler w;
   w.File_name(path);
-  w.Cropped_X(spec.width);
-  w.Cropped_Y(spec.height);
-  w.RGB_interlaced(spec.interlaced);
+  w.Cropped_X(shape.width);
+  w.Cropped_Y(shape.height);
+  w.RGB_interlaced(shape.interlaced);
   w.Initiate_XW3_File(path);
-  w.Running_Fps(static_cast<std::int16_t>(spec.fps));
+  w.Running_Fps(static_cast<std::int16_t>(shape.fps));
   w.Runo_event("Spring cup");
   w.Runo_Heat_ID("7");
   w.Runo_Heat_Name("Final");
@@ -32,15 +32,15 @@ void make_recording(const std::string& path, const RecordingSpec& spec) {
   w.Runo_start_PC_mill(kHeatStartMill);
   w.Runo_heat_start_local(14 * 3'600'000);
   w.Runo_start_DateTime("2024-05-01 14:00:00");
-  w.Runo_Goal_compensation(spec.goal_compensation);
-  w.Runo_Goal_Finish(spec.goal_line);
+  w.Runo_Goal_compensation(shape.goal_compensation);
+  w.Runo_Goal_Finish(shape.goal_line);
   w.Runo_Goal_Split("40,10,40,110");
   w.Write_XML_Header();
   w.Close_File();
-  if (spec.frames == 0) return;
+  if (shape.frames == 0) return;
   HeatFrames& window = g_Heat_frames();
   window.clear();
-  add_synthetic_frames(window, SyntheticFrameFormat{spec.width, spec.height, spec.interlaced}, spec.frames, spec.fps,
+  add_synthetic_frames(window, SyntheticFrameFormat{shape.width, shape.height, shape.interlaced}, shape.frames, shape.fps,
                        kFirstFrameMill, 14 * 3'600'000 + 25'000);
   w.Calculate_Compressed_Size(window);
   w.Close_File();

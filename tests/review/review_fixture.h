@@ -25,7 +25,7 @@
 
 namespace runora::test {
 
-struct RecordingSpec {
+struct RecordingShape {
   std::int32_t width = 160;
   std::int32_t height = 120;
   std::int32_t frames = 12;
@@ -40,7 +40,7 @@ inline constexpr std::int32_t kFirstFrameMill = 1'000'000;
 inline constexpr std::int32_t kHeatStartMill = kFirstFrameMill - 25'000;
 
 // Writes a recording of synthetic frames the way a heat is written.
-void make_recording(const std::string& path, const RecordingSpec& spec);
+void make_recording(const std::string& path, const RecordingShape& shape);
 
 // Makes a file read-only even for the superuser (the immutable flag); undone by make_writable.
 bool make_read_only(const std::string& path);
