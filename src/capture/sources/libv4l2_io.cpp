@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "capture/sources/v4l2_bgr_conversion.h"
+
 namespace runora {
 namespace {
 
@@ -90,26 +92,7 @@ std::int64_t LibV4l2Io::convert_to_bgr24(int fd, const v4l2_pix_format& source, 
     error = "the frame converter could not be created";
     return -1;
   }
-  v4l2_format from{};
-  from.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  from.fmt.pix = source;
-  v4l2_format to{};
-  to.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  to.fmt.pix.width = source.width;
-  to.fmt.pix.height = source.height;
-  to.fmt.pix.pixelformat = V4L2_PIX_FMT_BGR24;
-  to.fmt.pix.field = V4L2_FIELD_NONE;
-  to.fmt.pix.bytesperline = source.width * 3;
-  to.fmt.pix.sizeimage = source.width * source.height * 3;
-  // libv4lconvert takes the source as writable although it only reads it.
-  const int written = v4lconvert_convert(converter, &from, &to, const_cast<std::uint8_t*>(src),
-                                         static_cast<int>(src_size), dst, static_cast<int>(dst_size));
-  if (written < 0) {
-    const char* message = v4lconvert_get_error_message(converter);
-    error = message && *message ? message : "the frame could not be converted";
-    return -1;
-  }
-  return written;
+  return convert_frame_to_bgr24(converter, source, src, src_size, dst, dst_size, error);
 }
 
 std::unique_ptr<V4l2Io> make_libv4l2_io() { return std::make_unique<LibV4l2Io>(); }
