@@ -1,5 +1,7 @@
-// The widget tests share one application object, made before the first test and removed after the
-// last. It is the program's own application class, so its last-stop handling is tested too.
+// Widget tests share one application object, made before the first test and removed after the
+// last. It is the program's own application class, so its last-stop handling is tested too. The
+// start click is counted but not played: the audio back end loads on threads of its own, which a
+// test process may end in the middle of.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,11 +11,11 @@
 
 namespace {
 
-class QtApplicationEnvironment : public ::testing::Environment {
+class WidgetTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "app_widget_tests";
+    static char name[] = "runora_widget_tests";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<runora::RunoraApplication>(argc, argv);
     runora::StartSound::set_audible(false);
@@ -25,6 +27,6 @@ class QtApplicationEnvironment : public ::testing::Environment {
 };
 
 [[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+    ::testing::AddGlobalTestEnvironment(new WidgetTestEnvironment);
 
 }  // namespace
