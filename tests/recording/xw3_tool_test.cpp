@@ -11,6 +11,7 @@
 
 #include "recording/synthetic_frames.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace runora {
 namespace {
@@ -18,25 +19,12 @@ namespace {
 using test::read_file;
 using test::TempDir;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::run_tool;
+using test::ToolRun;
 
 class Xw3ToolTest : public ::testing::Test {
  protected:
-  ToolRun tool(const std::string& arguments) {
-    const std::string out = dir_.file("stdout.txt");
-    const std::string err = dir_.file("stderr.txt");
-    const std::string command = std::string(RUNORA_XW3_TOOL) + " " + arguments + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
-  }
+  ToolRun tool(const std::string& arguments) { return run_tool(RUNORA_XW3_TOOL, arguments, dir_); }
   TempDir dir_;
 };
 
