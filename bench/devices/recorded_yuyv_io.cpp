@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "recorded_yuyv_frame.h"
-#include "capture/sources/v4l2_bgr_conversion.h"
+#include "capture/v4l2_bgr_conversion.h"
 
 namespace runora::bench {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/sources/v4l2_io.h"
+#include "capture/v4l2_io.h"
 
 struct v4lconvert_data;
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "capture/capture_hdmi.h"
-#include "capture/sources/capture_source_registry.h"
-#include "capture/sources/device_capture_component.h"
-#include "capture/sources/v4l2_device.h"
-#include "capture/sources/v4l2_provider.h"
+#include "capture/capture_source_registry.h"
+#include "capture/device_capture_component.h"
+#include "capture/v4l2_device.h"
+#include "capture/v4l2_provider.h"
 #include "recorded_yuyv_io.h"
 
 namespace runora {

@@ -1,7 +1,7 @@
 // Runora: photo-finish timing for dog races.
 #include <string>
 
-#include "app/form_runora.h"
+#include "main_window/form_runora.h"
 #include "infra/error_report_window_installer.h"
 #include "infra/init_globals.h"
 #include "infra/runora_application.h"

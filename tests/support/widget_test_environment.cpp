@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/heat/start_sound.h"
+#include "main_window/heat/start_sound.h"
 #include "infra/runora_application.h"
 
 namespace {

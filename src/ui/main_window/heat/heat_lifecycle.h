@@ -1,0 +1,118 @@
+#pragma once
+// The road of one heat on the main window: camera on and off, the new recording, the start and
+// its clock, the heat window stored while the capture contact is held and appended when it
+// opens, finish and abort, the frame handler and the two displays of a running heat.
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "main_window/heat/heat_widgets.h"
+#include "main_window/heat/start_sound.h"
+#include "main_window/click_debounce.h"
+
+class QTimer;
+
+namespace runora {
+
+class cls_VideoFile_handler;
+class Frm_progress;
+class HeatCamera;
+class HeatHost;
+
+// The capture displays that follow the running camera: the rate label, the running arm's box and
+// the performance window. When the main window hands them over they show the rate and clear the
+// arm; the heat road keeps only the silent-camera warning, which it alone can judge.
+struct RunningDisplays {
+  std::function<void()> update_rate;     // Timer_2 tick with frames arriving
+  std::function<void()> clear_arm;       // the camera stopped
+  std::function<void()> frame_received;  // once per frame event
+};
+
+class HeatLifecycle : public QObject {
+  Q_OBJECT
+ public:
+  // Everything passed in outlives this object; `owner` parents the timers and the progress window.
+  HeatLifecycle(QWidget* owner, HeatWidgets widgets, HeatCamera& camera, cls_VideoFile_handler& recording,
+                HeatHost& host);
+  ~HeatLifecycle() override;
+
+  void set_running_displays(RunningDisplays displays) { displays_ = std::move(displays); }
+
+  // Buttons and their debounces (the widgets are connected to these by the constructor).
+  void Command_start_camera_Click();
+  void Command_initiate_file_Click();
+  void Command_start_heat_Click();
+  void Cmd_capture_MouseDown();
+  void Cmd_capture_MouseUp();
+  void Command_finish_Click();
+
+  // Steps, also called by the start switch and the board.
+  void Start_camera();
+  void Stop_Camera();
+  void Do_Stop_Cams();
+  void Stop_all_cams();
+  // Stops the cameras after a failure in the frame path or the board's input handling; frame
+  // events are ignored from then on.
+  void Stop_after_error();
+  void Handle_Start();
+  void Handle_Capture_Start();
+  void Handle_Capture_End();
+  void Do_Heat_Finish();
+  void Do_Abort();
+  void HDMI_event();
+  void Update_heat_time();
+  void Update_File_Size(const std::string& path);
+  // Timer_2: the measured frame rate, or that the camera has fallen silent.
+  void Update_Running_Fps();
+
+  // State the other parts of the window and the tests read.
+  bool camera_running() const;
+  std::int32_t heat_start() const { return m_Heat_start; }
+  std::int32_t start_pc_mill() const { return m_Start_PC_mill; }
+  std::int32_t start_local_mill() const { return m_Start_local_mill; }
+  bool capturing() const { return m_Capturing; }
+  const std::string& current_file() const { return m_Current_file; }
+  bool stopped_after_error() const;
+  void set_ending() { g_Ending = true; }
+  int start_sounds() const { return sound_.plays(); }
+  QTimer* Timer1() const { return Timer1_; }
+  QTimer* Timer_2() const { return Timer_2_; }
+  Frm_progress* progress_window() const { return progress_; }
+
+  static constexpr std::int32_t kSilentCameraMill = 1500;
+
+ private:
+  void initiate_file();
+  void fill_header_names();
+  void append_heat_window();
+  std::string time_of_day_text() const;
+
+  QWidget* owner_;
+  HeatWidgets w_;
+  HeatCamera& camera_;
+  cls_VideoFile_handler& recording_;
+  HeatHost& host_;
+  RunningDisplays displays_;
+  StartSound sound_;
+  QTimer* Timer1_ = nullptr;
+  QTimer* Timer_2_ = nullptr;
+  Frm_progress* progress_ = nullptr;
+
+  std::int32_t m_Heat_start = 0;
+  std::int32_t m_Start_PC_mill = 0;
+  std::int32_t m_Start_local_mill = 0;
+  bool m_Capturing = false;
+  std::string m_Current_file;
+  bool g_Ending = false;
+  bool camera_silent_shown_ = false;
+  std::int32_t last_frame_mill_ = 0;
+
+  ClickDebounce camera_click_{999, true};
+  ClickDebounce heat_click_{999, true};
+  ClickDebounce capture_press_{300, false};
+  ClickDebounce capture_release_{300, false};
+};
+
+}  // namespace runora

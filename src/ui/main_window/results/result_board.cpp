@@ -1,0 +1,259 @@
+#include "main_window/results/result_board.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+
+#include "main_window/review/frame_review.h"
+#include "event/form_runo_results.h"
+#include "infra/error_handler.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "recording/video_file_handler.h"
+#include "timing/frame_elapsed.h"
+#include "timing/ranked_result.h"
+
+namespace runora {
+
+namespace {
+
+constexpr std::int32_t kSplitDebounceMill = 299;
+const QString kArmedStyle = QStringLiteral("background-color: rgb(255, 255, 0);");
+const QString kTimeSetStyle = QStringLiteral("background-color: rgb(192, 255, 255);");
+
+}  // namespace
+
+ResultBoard::ResultBoard(cls_VideoFile_handler& recording, FrameReview& review, const MainMenu& menu,
+                         ResultBoardHost host, QWidget* main_window)
+    : QObject(main_window), recording_(recording), review_(review), host_(std::move(host)) {
+  setObjectName(QStringLiteral("ResultBoard"));
+  ResultsWindowHost results_host;
+  results_host.recording = &recording_;
+  results_host.redisplay = [this] { Handle_results(); };
+  results_host.clear_all_results = [this] { Clear_all_Results(); };
+  results_host.goto_box = [this](std::int16_t box) { review_.GoTo_Box_number(box); };
+  results_host.goto_split = [this](std::int32_t split) { review_.Goto_Split(split); };
+  results_host.set_print_dog_name = [this](const std::string& name) {
+    if (host_.set_print_dog_name) host_.set_print_dog_name(name);
+  };
+  results_host.focus_slider = [this] { review_.focus_slider(); };
+  results_ = new Form_Runo_Results(std::move(results_host), main_window);
+  build_panel(main_window);
+  connect_menu(menu);
+}
+
+ResultBoard::~ResultBoard() = default;
+
+void ResultBoard::build_panel(QWidget* parent) {
+  frame_ = new QGroupBox(QStringLiteral("Set Goal times"), parent);
+  frame_->setObjectName(QStringLiteral("Frame_settimes"));
+  auto* grid = new QGridLayout(frame_);
+  for (int i = 0; i < 6; ++i) {
+    auto* b = new QPushButton(QString::number(i + 1), frame_);
+    b->setObjectName(QStringLiteral("Command_BOX_set_time_%1").arg(i));
+    b->setMinimumSize(48, 40);
+    QFont f = b->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    b->setFont(f);
+    connect(b, &QPushButton::clicked, this, [this, i] { Command_BOX_set_time_Click(i); });
+    grid->addWidget(b, 0, i);
+    box_buttons_[static_cast<std::size_t>(i)] = b;
+  }
+  auto toggle = [&](const char* name, const char* caption, int column) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), frame_);
+    b->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(b, 1, column, 1, 2);
+    return b;
+  };
+  add_hundredth_ = toggle("Cmd_add_hundredth", "+ 1/100", 0);
+  notime_ = toggle("Cmd_Notime", "No Time", 2);
+  dead_heat_ = toggle("Cmd_DeadHeat", "Dead heat", 4);
+  split_ = new QPushButton(QStringLiteral("Split"), frame_);
+  split_->setObjectName(QStringLiteral("Cmd_Split"));
+  grid->addWidget(split_, 0, 6, 2, 1);
+  connect(add_hundredth_, &QPushButton::clicked, this, [this] { Cmd_add_hundredth_Click(); });
+  connect(notime_, &QPushButton::clicked, this, [this] { Cmd_Notime_Click(); });
+  connect(dead_heat_, &QPushButton::clicked, this, [this] { Cmd_DeadHeat_Click(); });
+  connect(split_, &QPushButton::clicked, this, [this] { Cmd_Split_Click(); });
+  notime_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(notime_, &QPushButton::customContextMenuRequested, this,
+          [this](const QPoint& at) { notime_menu_->popup(notime_->mapToGlobal(at)); });
+  frame_->hide();
+}
+
+void ResultBoard::connect_menu(const MainMenu& menu) {
+  if (QAction* show = menu.action(QStringLiteral("item_show_result"))) {
+    show->setEnabled(true);
+    connect(show, &QAction::triggered, this, [this] { show_results_window(); });
+  }
+  notime_menu_ = menu.menu(QStringLiteral("Menu_notime"));
+  if (notime_menu_ == nullptr) notime_menu_ = new QMenu(frame_);
+  auto add = [&](const char* name, const char* caption, NoTimeKind kind) {
+    QAction* a = notime_menu_->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, kind] { choose_no_time_kind(kind); });
+  };
+  add("item_disqualified", "Disqualified", NoTimeKind::Disqualified);
+  add("item_DNF", "Did Not Finish", NoTimeKind::DidNotFinish);
+  add("item_NoRank", "No Rank", NoTimeKind::NoRank);
+}
+
+void ResultBoard::show_results_window() {
+  results_->show();
+  if (results_->isMinimized()) results_->showNormal();
+  results_->raise();
+}
+
+void ResultBoard::clear_display() { results_->Clear_Results_Display(); }
+
+void ResultBoard::paint_toggle(QPushButton* button, bool armed) {
+  button->setStyleSheet(armed ? kArmedStyle : QString());
+  review_.focus_picture();
+}
+
+bool ResultBoard::refuse_read_only() {
+  if (!recording_.File_open()) {
+    // No recording to store the time in.
+    prompter().beep();
+    return true;
+  }
+  if (!recording_.Read_only()) return false;
+  prompter().message("File is read only!");
+  return true;
+}
+
+void ResultBoard::Command_BOX_set_time_Click(int index) {
+  try {
+    if (index < 0 || index > 5) return;
+    if (refuse_read_only()) return;
+    const std::int32_t t = box_click_time(review_.heat_elapsed(), m_Add_hundredth);
+    const bool stored = Set_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
+                                 static_cast<std::int16_t>(review_.slider_position()), timeGetTime(), arming_);
+    // The time is in the file before it is shown.
+    if (stored) recording_.Write_XML_Header();
+    review_.focus_picture();
+    m_Add_hundredth = false;
+    paint_toggle(add_hundredth_, false);
+    paint_toggle(notime_, arming_.no_time);
+    paint_toggle(dead_heat_, arming_.dead_heat);
+    Handle_results();
+    review_.focus_slider();
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Command_BOX_set_time_Click", e);
+  }
+}
+
+void ResultBoard::Cmd_add_hundredth_Click() {
+  m_Add_hundredth = !m_Add_hundredth;
+  paint_toggle(add_hundredth_, m_Add_hundredth);
+}
+
+void ResultBoard::Cmd_Notime_Click() {
+  arming_.no_time = !arming_.no_time;
+  paint_toggle(notime_, arming_.no_time);
+}
+
+void ResultBoard::Cmd_DeadHeat_Click() {
+  arming_.dead_heat = !arming_.dead_heat;
+  paint_toggle(dead_heat_, arming_.dead_heat);
+}
+
+void ResultBoard::choose_no_time_kind(NoTimeKind kind) {
+  arming_.no_time_kind = kind;
+  notime_->setText(QString::fromLatin1(no_time_caption(kind)));
+}
+
+void ResultBoard::Display_Goal_times() {
+  review_.set_active_position(1);
+  split_->setText(QStringLiteral("Split"));
+  line_label_ = QStringLiteral("Goal");
+  frame_->setTitle(QStringLiteral("Set Goal times"));
+  dead_heat_->show();
+  notime_->show();
+}
+
+void ResultBoard::Display_Split_times() {
+  review_.set_active_position(2);
+  line_label_ = QStringLiteral("Split");
+  split_->setText(QStringLiteral("Goal"));
+  frame_->setTitle(QStringLiteral("Set Split times"));
+  dead_heat_->hide();
+  notime_->hide();
+}
+
+void ResultBoard::enter_goal_mode() {
+  m_Split_mode = false;
+  active_position_ = 1;
+  Display_Goal_times();
+  Set_Buttons();
+}
+
+void ResultBoard::Cmd_Split_Click() {
+  try {
+    const std::int32_t now = timeGetTime();
+    if (mill_diff(now, static_cast<std::int32_t>(last_split_click_)) <= kSplitDebounceMill) return;
+    last_split_click_ = now;
+    active_position_ = active_position_ == 1 ? 2 : 1;
+    if (!recording_.File_open()) {
+      prompter().beep();
+      return;
+    }
+    if (active_position_ == 1) Display_Goal_times();
+    else Display_Split_times();
+    review_.Slider_play_Scroll();
+    m_Split_mode = split_->text() != QLatin1String("Split");
+    review_.write_line_label(line_label_);
+    Set_Buttons();
+    review_.focus_slider();
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Cmd_Split_Click", e);
+  }
+}
+
+void ResultBoard::Handle_results() {
+  Display_Result_Array();
+  Set_Buttons();
+}
+
+void ResultBoard::Display_Result_Array() {
+  if (!recording_.File_open()) return;
+  const Compensations c = host_.compensations ? host_.compensations() : Compensations{};
+  ResultsHeading heading;
+  heading.event = recording_.Runo_event();
+  heading.heat_id = recording_.Runo_Heat_ID();
+  heading.heat_name = recording_.Runo_Heat_Name();
+  heading.started = recording_.Runo_start_DateTime();
+  heading.box_delay = c.box_delay;
+  results_->show_rows(heading, ranked_result_rows(recording_.Header(), c));
+}
+
+void ResultBoard::Set_Buttons() {
+  try {
+    for (std::size_t i = 0; i < box_buttons_.size(); ++i) {
+      bool set = false;
+      if (recording_.File_open()) {
+        const auto box = static_cast<std::int16_t>(i + 1);
+        set = recording_.Runo_Heat_time(box, m_Split_mode) > 0;
+      }
+      box_buttons_[i]->setStyleSheet(set ? kTimeSetStyle : QString());
+    }
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Set_Buttons", e);
+  }
+}
+
+void ResultBoard::Clear_all_Results() {
+  try {
+    if (refuse_read_only()) return;
+    if (runora::Clear_all_Results(recording_.Header())) recording_.Write_XML_Header();
+    Handle_results();
+    review_.focus_slider();
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Clear_all_Results", e);
+  }
+}
+
+}  // namespace runora

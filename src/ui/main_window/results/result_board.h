@@ -1,0 +1,103 @@
+#pragma once
+// ResultBoard: the box buttons of the main window ("Set Goal times" / "Set Split times"). A box
+// click gives that box the time of the frame on screen and writes the header to the file at once;
+// the toggles "+ 1/100", "No Time" (its kind chosen with the right button) and "Dead heat" arm the
+// next click; "Split"/"Goal" switches the mode. After every change the result is shown again.
+//
+// Integration (main window): construct after FrameReview with the recording, the review, the menu
+// and a host; place panel() (Frame_settimes, hidden until a recording is open) into the layout.
+// results_window() is the results window, made here as a tool window of `main_window`.
+// Handle_results() shows the open recording's result; enter_goal_mode() starts every opened recording
+// in goal mode; clear_display() empties the results window when a recording closes.
+// Menu commands enabled and connected here: item_show_result; the pop-up Menu_notime gets its three
+// items (item_disqualified, item_DNF, item_NoRank) here.
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "main_window/main_menu.h"
+#include "timing/box_times.h"
+#include "timing/compensations.h"
+
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace runora {
+
+class cls_VideoFile_handler;
+class FrameReview;
+class Form_Runo_Results;
+
+struct ResultBoardHost {
+  std::function<Compensations()> compensations;  // g_Box_delay and the camera compensations
+  std::function<void(const std::string&)> set_print_dog_name;  // m_Print_Dog_Name; optional
+};
+
+class ResultBoard : public QObject {
+  Q_OBJECT
+ public:
+  ResultBoard(cls_VideoFile_handler& recording, FrameReview& review, const MainMenu& menu, ResultBoardHost host,
+              QWidget* main_window);
+  ~ResultBoard() override;
+
+  QGroupBox* panel() const { return frame_; }  // Frame_settimes
+  Form_Runo_Results& results_window() const { return *results_; }
+
+  // Load, sort, display, Set_Buttons.
+  void Handle_results();
+  void Set_Buttons();
+  void enter_goal_mode();  // m_Split_mode := False, m_Active_position := 1, Display_Goal_times
+  void Display_Goal_times();
+  void Display_Split_times();
+  void clear_display();    // results window Clear_Results_Display
+  void show_results_window();
+
+  // The buttons' handlers (tests click the buttons by object name).
+  void Command_BOX_set_time_Click(int index);  // index 0..5 = box 1..6
+  void Cmd_add_hundredth_Click();
+  void Cmd_Notime_Click();
+  void Cmd_DeadHeat_Click();
+  void choose_no_time_kind(NoTimeKind kind);  // Menu_notime items
+  void Cmd_Split_Click();
+  void Clear_all_Results();
+
+  bool split_mode() const { return m_Split_mode; }
+  bool add_hundredth_armed() const { return m_Add_hundredth; }
+  const ClickArming& arming() const { return arming_; }
+  QMenu* notime_menu() const { return notime_menu_; }
+
+ private:
+  void build_panel(QWidget* parent);
+  void connect_menu(const MainMenu& menu);
+  bool refuse_read_only();
+  void paint_toggle(QPushButton* button, bool armed);
+  void Display_Result_Array();
+
+  cls_VideoFile_handler& recording_;
+  FrameReview& review_;
+  ResultBoardHost host_;
+  QGroupBox* frame_ = nullptr;
+  std::array<QPushButton*, 6> box_buttons_{};
+  QPushButton* add_hundredth_ = nullptr;
+  QPushButton* notime_ = nullptr;
+  QPushButton* dead_heat_ = nullptr;
+  QPushButton* split_ = nullptr;
+  QMenu* notime_menu_ = nullptr;
+  Form_Runo_Results* results_ = nullptr;
+
+  bool m_Add_hundredth = false;
+  ClickArming arming_;
+  bool m_Split_mode = false;
+  int active_position_ = 1;  // m_Active_position as the mode button counts it
+  QString line_label_ = QStringLiteral("Goal");  // m_Line_label
+  std::int64_t last_split_click_ = -1000;
+};
+
+}  // namespace runora

@@ -1,0 +1,91 @@
+// The "Track" window driven by object name: starting a race, flipping inputs, the lamp, seed and
+// race length, and the true times after the heat.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "sim/track_window.h"
+
+namespace runora::test {
+namespace {
+
+class TrackWindowTest : public ::testing::Test {
+ protected:
+  ~TrackWindowTest() override { install_test_clock(nullptr); }
+
+  template <class T>
+  T* find(const char* name) {
+    T* w = window.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  // The test clock exists before the window is built.
+  TestClock clock{1'000'000, 0};
+  bool clock_installed = (install_test_clock(&clock), true);
+  TrackSimulator track;
+  TrackWindow window{track};
+};
+
+TEST_F(TrackWindowTest, start_race_closes_the_start_switch_and_starts_the_race) {
+  EXPECT_EQ(find<QLabel>("Label_race_state")->text(), "Dogs in the boxes");
+  find<QPushButton>("Command_start_race")->click();
+  EXPECT_TRUE(track.race_started());
+  EXPECT_EQ(track.start_mill(), 1'000'000);
+  EXPECT_TRUE(track.input(TrackSimulator::kStartSwitch));
+  EXPECT_TRUE(find<QCheckBox>("Check_input_2")->isChecked());
+  EXPECT_TRUE(find<QLabel>("Label_race_state")->text().startsWith("Running"));
+  EXPECT_EQ(find<QLabel>("Label_true_times")->text(), "After the heat") << "no truth while the dogs run";
+}
+
+TEST_F(TrackWindowTest, inputs_follow_the_boxes_both_ways) {
+  find<QCheckBox>("Check_input_5")->click();
+  EXPECT_TRUE(track.input(5));
+  track.set_input(TrackSimulator::kArmingSwitch, true);
+  EXPECT_TRUE(find<QCheckBox>("Check_input_1")->isChecked());
+  track.set_board_connected(false);
+  EXPECT_FALSE(find<QCheckBox>("Check_board_connected")->isChecked());
+  find<QCheckBox>("Check_board_connected")->click();
+  EXPECT_TRUE(track.board_connected());
+}
+
+TEST_F(TrackWindowTest, lamp_shows_the_output) {
+  EXPECT_EQ(find<QLabel>("Label_lamp")->text(), "Lamp off");
+  track.set_output(TrackSimulator::kLampOutput, true);
+  EXPECT_EQ(find<QLabel>("Label_lamp")->text(), "Lamp on");
+  track.set_output(TrackSimulator::kLampOutput, false);
+  EXPECT_EQ(find<QLabel>("Label_lamp")->text(), "Lamp off");
+}
+
+TEST_F(TrackWindowTest, seed_and_length_set_the_plan) {
+  find<QSpinBox>("Spin_seed")->setValue(77);
+  EXPECT_EQ(track.seed(), 77u);
+  find<QSpinBox>("Spin_race_length")->setValue(300);
+  EXPECT_EQ(track.race_length_m(), 300);
+  EXPECT_EQ(find<QSpinBox>("Spin_race_length")->minimum(), RacePlan::kMinRaceLength_m);
+}
+
+TEST_F(TrackWindowTest, true_times_after_the_heat) {
+  find<QSpinBox>("Spin_race_length")->setValue(60);
+  find<QPushButton>("Command_start_race")->click();
+  clock.mill += track.capture_open_ms() + 1;
+  window.refresh();
+  EXPECT_EQ(find<QLabel>("Label_race_state")->text(), "Race over");
+  EXPECT_FALSE(track.input(TrackSimulator::kCaptureContact)) << "the capture contact has opened again";
+  const QString text = find<QLabel>("Label_true_times")->text();
+  const QStringList lines = text.split('\n');
+  ASSERT_EQ(lines.size(), 6) << text.toStdString();
+  for (int box = 1; box <= 6; ++box) {
+    const QString& line = lines[box - 1];
+    EXPECT_TRUE(line.startsWith(QString("Box %1\t").arg(box))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QString("(%1 ms)").arg(track.true_crossing_ms(box)))) << line.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace runora::test
