@@ -37,6 +37,7 @@
 #include "main_window/startup/single_instance_lock.h"
 #include "board/board_backend_choice.h"
 #include "board/board_library.h"
+#include "capture/picture_text.h"
 #include "capture/capture_displays.h"
 #include "capture/capture_hdmi.h"
 #include "capture/dib_picture_box.h"
@@ -475,17 +476,9 @@ void Form_Runora::draw_live_overlay(DibPictureBox& picture) {
   cDIBSection& surface = picture.surface();
   if (surface.empty()) return;
   review_->draw_live_overlay();
-  const Bgr colour = review_->line_colour();
-  // The surface is stored bottom-up: painting through a flipped painter writes the caption upright.
-  QImage image(surface.DIBSectionBitsPtr(), surface.Width(), surface.Height(), surface.BytesPerScanLine(),
-               QImage::Format_BGR888);
-  QPainter p(&image);
-  p.translate(0, surface.Height());
-  p.scale(1, -1);
-  p.setFont(QFont(QStringLiteral("Times"), 52));
-  p.setPen(QColor(colour.red, colour.green, colour.blue));
-  p.drawText(QPointF(surface.Width() * 0.35, surface.Height() * 0.90),
-             review_->active_camera() == 2 ? QStringLiteral("Split") : QStringLiteral("Goal"));
+  write_text_on_picture(surface, QPointF(surface.Width() * 0.35, surface.Height() * 0.90),
+                        review_->active_camera() == 2 ? QStringLiteral("Split") : QStringLiteral("Goal"),
+                        QFont(QStringLiteral("Times"), 52), review_->line_colour());
 }
 
 }  // namespace runora

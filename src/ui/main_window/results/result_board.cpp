@@ -19,7 +19,6 @@ namespace runora {
 
 namespace {
 
-constexpr std::int32_t kSplitDebounceMill = 299;
 const QString kArmedStyle = QStringLiteral("background-color: rgb(255, 255, 0);");
 const QString kTimeSetStyle = QStringLiteral("background-color: rgb(192, 255, 255);");
 
@@ -193,9 +192,7 @@ void ResultBoard::enter_goal_mode() {
 
 void ResultBoard::Cmd_Split_Click() {
   try {
-    const std::int32_t now = timeGetTime();
-    if (mill_diff(now, static_cast<std::int32_t>(last_split_click_)) <= kSplitDebounceMill) return;
-    last_split_click_ = now;
+    if (!split_click_.accept(timeGetTime())) return;
     active_position_ = active_position_ == 1 ? 2 : 1;
     if (!recording_.File_open()) {
       prompter().beep();

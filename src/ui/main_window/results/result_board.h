@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include "main_window/click_debounce.h"
 #include "main_window/main_menu.h"
 #include "timing/box_times.h"
 #include "timing/compensations.h"
@@ -97,7 +98,7 @@ class ResultBoard : public QObject {
   bool m_Split_mode = false;
   int active_position_ = 1;  // m_Active_position as the mode button counts it
   QString line_label_ = QStringLiteral("Goal");  // m_Line_label
-  std::int64_t last_split_click_ = -1000;
+  ClickDebounce split_click_{299, true};
 };
 
 }  // namespace runora

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "capture/picture_text.h"
 #include "main_window/review/debug_text_window.h"
 #include "review/goal_line_rules.h"
 #include "main_window/review/review_picture_box.h"
@@ -40,40 +41,9 @@ constexpr int kKeyLeft = 37;
 constexpr int kKeyRight = 39;
 constexpr int kKeypad4 = 100;
 constexpr int kKeypad6 = 102;
-constexpr std::int32_t kLiveViewDebounceMill = 299;
 
 const char* const kCropCaptions[] = {"400*880", "600*1080", "576*720"};
 const char* const kExtensionCaptions[] = {"1/1", "1/1,5", "1/2"};
-
-// Writes text onto a bottom-up picture: the rows are turned upright for the painter and back.
-void write_on_picture(cDIBSection& picture, int x, int baseline_y, const QString& text, const QFont& font, Bgr colour) {
-  if (picture.empty()) return;
-  QImage upright(picture.Width(), picture.Height(), QImage::Format_RGB888);
-  for (int y = 0; y < picture.Height(); ++y) {
-    const std::uint8_t* src = picture.row_from_top(y);
-    std::uint8_t* dst = upright.scanLine(y);
-    for (int i = 0; i < picture.Width(); ++i) {
-      dst[3 * i] = src[3 * i + 2];
-      dst[3 * i + 1] = src[3 * i + 1];
-      dst[3 * i + 2] = src[3 * i];
-    }
-  }
-  {
-    QPainter painter(&upright);
-    painter.setFont(font);
-    painter.setPen(QColor(colour.red, colour.green, colour.blue));
-    painter.drawText(x, baseline_y, text);
-  }
-  for (int y = 0; y < picture.Height(); ++y) {
-    const std::uint8_t* src = upright.constScanLine(y);
-    std::uint8_t* dst = picture.row_from_top(y);
-    for (int i = 0; i < picture.Width(); ++i) {
-      dst[3 * i] = src[3 * i + 2];
-      dst[3 * i + 1] = src[3 * i + 1];
-      dst[3 * i + 2] = src[3 * i];
-    }
-  }
-}
 
 // The caption "600*1080" as width and height.
 bool crop_of_caption(const QString& caption, std::int16_t& width, std::int16_t& height) {
@@ -208,9 +178,7 @@ void FrameReview::set_live_view(bool on) {
 }
 
 void FrameReview::cmd_live_view_Click() {
-  const std::int32_t now = timeGetTime();
-  if (mill_diff(now, static_cast<std::int32_t>(last_live_click_)) <= kLiveViewDebounceMill) return;
-  last_live_click_ = now;
+  if (!live_click_.accept(timeGetTime())) return;
   if (live_button_->text() != QLatin1String("Live view on")) {
     live_button_->setText(QStringLiteral("Live view on"));
     m_Live_view = false;
@@ -479,7 +447,7 @@ void FrameReview::Slider_play_Scroll() {
           QStringLiteral("JPEG quality = ") + QString::number(recording_.XW3_Compression_Quality())};
       int y = 20 + metrics.ascent();
       for (const QString& line : lines) {
-        write_on_picture(picture_->surface(), 0, y, line, font, Bgr{255, 255, 0});
+        write_text_on_picture(picture_->surface(), QPointF(0, y), line, font, Bgr{255, 255, 0});
         y += metrics.height();
       }
     }
@@ -512,8 +480,8 @@ void FrameReview::set_active_position(int position) {
 
 void FrameReview::write_line_label(const QString& label) {
   cDIBSection& s = picture_->surface();
-  write_on_picture(s, static_cast<int>(s.Width() * 0.1), static_cast<int>(s.Height() * 0.9), label,
-                   QFont(QStringLiteral("Times"), 16), m_GoalLine_Colour);
+  write_text_on_picture(s, QPointF(static_cast<int>(s.Width() * 0.1), static_cast<int>(s.Height() * 0.9)), label,
+                        QFont(QStringLiteral("Times"), 16), m_GoalLine_Colour);
   picture_->update();
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "main_window/click_debounce.h"
 #include "main_window/main_menu.h"
 #include "review/goal_line_rules.h"
 #include "capture/bgr.h"
@@ -187,7 +188,7 @@ class FrameReview : public QObject {
   double m_Current_X_stretch = 1.0;
   bool m_Live_view = false;
   bool scrolling_ = false;
-  std::int64_t last_live_click_ = -1000;
+  ClickDebounce live_click_{299, true};
 };
 
 }  // namespace runora
