@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 
 namespace runora {
 namespace {
 
-constexpr Container kBoardObject{"Class Module", "BoardObject"};
 
 template <class Call>
 void raise_trapped(std::string_view routine, Call&& call) {

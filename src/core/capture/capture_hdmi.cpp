@@ -12,6 +12,7 @@
 #include "capture/stopped_after_error.h"
 #include "capture/wu_lines.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
@@ -22,15 +23,8 @@
 namespace runora {
 namespace {
 
-constexpr Container kChannel{"Class Module", "cls_Capture_HDMI"};
 constexpr std::int32_t kFramesPerRateBlock = 50;
 
-// For the few routines whose location text does not follow the "<routine> of <kind> <name>" rule.
-void report_at(const std::string& location, const std::exception& e,
-               std::source_location at = std::source_location::current()) {
-  const FailureRecord r = failure_of(e);
-  DAV_Error_Handler(r.description, r.number, static_cast<long>(at.line()), location);
-}
 
 }  // namespace
 
@@ -213,7 +207,7 @@ bool cls_Capture_HDMI::Crop_RGB_picture(const FrameView& frame) {
     }
     if (copy_centred_crop(frame, window, m_Crop_DIB)) return true;
   } catch (const std::exception& e) {
-    report_failure(kChannel, "Crop_RGB_picture", e);
+    report_failure(kCls_Capture_HDMI, "Crop_RGB_picture", e);
   }
   emergency_stop();
   return false;
@@ -261,7 +255,7 @@ void cls_Capture_HDMI::Draw_Running_Arm_2(PictureBoxTarget& box, std::uint32_t c
     }
     box.Refresh();
   } catch (const std::exception& e) {
-    report_at("Draw_running_arm_2 of CLS_CAPTURE", e);
+    report_failure_at("Draw_running_arm_2 of CLS_CAPTURE", e);
   }
 }
 

@@ -10,13 +10,13 @@
 #include "capture/stopped_after_error.h"
 #include "capture/videobuff_rgb.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
 
 namespace runora {
 namespace {
 
-constexpr Container kStore{"Class Module", "cls_Capture"};
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void cls_Capture_HDMI::Post_linear(bool linear) {
     Trace_Items("Post_linear ", linear);
     m_Post_linear = linear;
   } catch (const std::exception& e) {
-    report_failure(kStore, "Post_Linear", e);
+    report_failure(kCls_Capture, "Post_Linear", e);
   }
 }
 
@@ -59,7 +59,7 @@ void cls_Capture_HDMI::MaxFrames(std::int32_t frames) {
     m_num_Buffers_stored = 0;
   } catch (const std::exception& e) {
     g_Stopped_after_error = true;
-    report_failure(kStore, "maxframes", e);
+    report_failure(kCls_Capture, "maxframes", e);
   }
 }
 
@@ -67,7 +67,7 @@ std::int32_t cls_Capture_HDMI::Buff_Num() {
   try {
     return g_Heat_frames().count();
   } catch (const std::exception& e) {
-    report_failure(kStore, "Buff_num", e);
+    report_failure(kCls_Capture, "Buff_num", e);
     return 0;
   }
 }

@@ -5,12 +5,12 @@
 
 #include "capture/process_amt.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/trace.h"
 
 namespace runora {
 namespace {
 
-constexpr Container kForm_select_Video{"Form", "Form_select_Video"};
 
 // The list shows at most as many formats per source as a 16-bit count holds.
 constexpr std::size_t kMaxFormatsPerSource = 32767;

@@ -67,6 +67,11 @@ void report_failure(const Container& container, std::string_view routine, const 
   DAV_Error_Handler(r.description, r.number, static_cast<long>(at.line()), container.where(routine), std::string(info));
 }
 
+void report_failure_at(std::string_view location, const std::exception& e, std::source_location at) {
+  FailureRecord r = failure_of(e);
+  DAV_Error_Handler(r.description, r.number, static_cast<long>(at.line()), std::string(location));
+}
+
 ErrorReportSink install_error_report_sink(ErrorReportSink s) {
   ErrorReportSink previous = std::move(sink());
   sink() = s ? std::move(s) : ErrorReportSink(report_to_stderr);

@@ -27,8 +27,6 @@ struct Container {
   std::string where(std::string_view routine) const;
 };
 
-inline constexpr Container kForm_Runora{"Form", "Form_Runora"};
-
 void DAV_Error_Handler(const std::string& description, int number, long line, const std::string& location,
                        const std::string& info = {});
 
@@ -36,6 +34,11 @@ void DAV_Error_Handler(const std::string& description, int number, long line, co
 // A Failure keeps its number; other exceptions are numbered as the failure table says.
 void report_failure(const Container& container, std::string_view routine, const std::exception& e,
                     std::string_view info = {}, std::source_location at = std::source_location::current());
+
+// The same for the few routines whose location text follows no container (infra/error_locations.h
+// lists them).
+void report_failure_at(std::string_view location, const std::exception& e,
+                       std::source_location at = std::source_location::current());
 
 using ErrorReportSink = std::function<void(const FailureRecord&)>;
 // Replaces the sink; returns the previous one so a test can put it back.

@@ -8,6 +8,7 @@
 
 #include "infra/class_cpu_info.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/system_text_file.h"
 #include "infra/text_fields.h"
@@ -15,7 +16,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kModule_OS_Version{"Module", "Module_OS_Version"};
 
 std::string machine_name() {
   utsname u{};

@@ -285,8 +285,7 @@ bool cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
     }
     return true;
   } catch (const std::exception& e) {
-    const FailureRecord failure = failure_of(e);
-    DAV_Error_Handler(failure.description, failure.number, __LINE__, "append_RGB_frame of cls_avi_handler");
+    report_failure_at("append_RGB_frame of cls_avi_handler", e);
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
 #include "timing/time_codes.h"

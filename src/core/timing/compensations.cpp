@@ -3,6 +3,7 @@
 #include <string>
 
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/settings_store.h"
 #include "recording/decimal_text.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 
 namespace runora {
 namespace {

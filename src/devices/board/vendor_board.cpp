@@ -7,11 +7,11 @@
 
 #include "board/board_library.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 
 namespace runora {
 namespace {
-constexpr Container kVendorBoard{"Class Module", "VendorBoard"};
 }  // namespace
 
 // Carries the library's calls from its threads to the user-interface thread. The board cuts the

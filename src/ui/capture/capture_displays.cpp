@@ -18,6 +18,7 @@
 #include "capture/picture_box_target.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/trace.h"
 #include "platform/prompter.h"

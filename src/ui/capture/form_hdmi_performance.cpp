@@ -26,6 +26,7 @@
 #include "capture/window_picture_clipboard.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -33,7 +34,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kForm_HDMI_performance{"Form", "Form_HDMI_performance"};
 constexpr int kGraphWidth = 400;
 constexpr int kGraphHeight = 160;
 

@@ -22,6 +22,7 @@
 #include "capture/window_picture_clipboard.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
@@ -31,7 +32,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kForm_select_Video{"Form", "Form_select_Video"};
 constexpr int kTwipsPerPixel = 15;
 
 enum Column { kSrcnum = 0, kSource = 1, kPropnum = 2, kProp = 3 };

@@ -12,13 +12,13 @@
 #include "capture/clock_arm.h"
 #include "capture/dib_picture_box.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "platform/clock.h"
 #include "timing/display_mill_time.h"
 
 namespace runora {
 namespace {
 
-constexpr Container kForm_timer{"Form", "Form_timer"};
 constexpr int kTick_mill = 40;
 constexpr Bgr kArmColour{255, 0, 0};  // blue
 constexpr Bgr kArmBackground{255, 255, 255};

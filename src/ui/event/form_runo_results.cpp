@@ -15,6 +15,7 @@
 
 #include "event/paint_box.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/form_pos.h"
 #include "infra/screen_twips.h"
 #include "platform/prompter.h"
@@ -24,7 +25,6 @@ namespace runora {
 
 namespace {
 
-constexpr Container kResultsForm{"Form", "Form_Runo_Results"};
 constexpr int kTwips = 15;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -188,7 +188,7 @@ void Form_Runo_Results::restore_position() {
     Get_Form_Pos("Form_Runo_Results", left, top, w, h, primary_screen_twips());
     move(left / kTwips, top / kTwips);
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Form_Load", e);
+    report_failure(kForm_Runo_Results, "Form_Load", e);
   }
 }
 
@@ -198,7 +198,7 @@ void Form_Runo_Results::store_position() {
                    static_cast<std::int16_t>(std::min(32767, width() * kTwips)),
                    static_cast<std::int16_t>(std::min(32767, height() * kTwips)));
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Form_Unload", e);
+    report_failure(kForm_Runo_Results, "Form_Unload", e);
   }
 }
 
@@ -275,7 +275,7 @@ std::string Form_Runo_Results::Export_to_Clipboard() {
     if (host_.focus_slider) host_.focus_slider();
     return back;
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Export_to_Clipboard", e);
+    report_failure(kForm_Runo_Results, "Export_to_Clipboard", e);
     return {};
   }
 }
@@ -287,7 +287,7 @@ void Form_Runo_Results::item_clear_results_Click() {
       host_.clear_all_results();
     if (host_.focus_slider) host_.focus_slider();
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "item_clear_results_Click", e);
+    report_failure(kForm_Runo_Results, "item_clear_results_Click", e);
   }
 }
 
@@ -311,7 +311,7 @@ void Form_Runo_Results::rename_event() {
     if (host_.redisplay) host_.redisplay();
     host_.recording->Write_XML_Header();
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Label_event_name_MouseDown", e);
+    report_failure(kForm_Runo_Results, "Label_event_name_MouseDown", e);
   }
 }
 
@@ -324,7 +324,7 @@ void Form_Runo_Results::rename_heat() {
     if (host_.redisplay) host_.redisplay();
     host_.recording->Write_XML_Header();
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Label_Heat_name_MouseDown", e);
+    report_failure(kForm_Runo_Results, "Label_Heat_name_MouseDown", e);
   }
 }
 
@@ -341,7 +341,7 @@ void Form_Runo_Results::rename_dog(int row) {
     host_.recording->Write_XML_Header();
     if (host_.redisplay) host_.redisplay();
   } catch (const std::exception& e) {
-    report_failure(kResultsForm, "Label_name_MouseDown", e);
+    report_failure(kForm_Runo_Results, "Label_name_MouseDown", e);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "infra/digits_only_filter.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
@@ -20,7 +21,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kForm_Runora_settings{"Form", "Form_Runora_settings"};
 
 // Nine digits always fit the 32-bit delay the timing reads back.
 constexpr int kDelayDigits = 9;

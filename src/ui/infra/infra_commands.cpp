@@ -6,6 +6,7 @@
 #include "infra/associate_file_type.h"
 #include "infra/checked_division.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/form_runora_settings.h"
 #include "infra/program_globals.h"
 #include "infra/trace.h"

@@ -45,6 +45,7 @@
 #include "capture/heat_frames.h"
 #include "capture/device_capture_component.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/form_runora_settings.h"
 #include "infra/infra_commands.h"
 #include "infra/init_globals.h"

@@ -20,6 +20,7 @@
 #include "capture/heat_frames.h"
 #include "capture/stopped_after_error.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
@@ -399,6 +400,7 @@ void HeatLifecycle::Do_Heat_Finish() {
     recording_.Close_File();
     m_Current_file.clear();
   } catch (const std::exception& e) {
+    // "do_Heat_Finish" with its small d is the routine's own name in the error log, not a slip.
     report_failure(kForm_Runora, "do_Heat_Finish", e);
   }
 }

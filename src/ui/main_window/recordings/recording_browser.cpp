@@ -19,6 +19,7 @@
 #include "main_window/review/debug_text_window.h"
 #include "main_window/review/frame_review.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"

@@ -9,6 +9,7 @@
 #include "main_window/review/frame_review.h"
 #include "event/form_runo_results.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "recording/video_file_handler.h"

@@ -24,6 +24,7 @@
 #include "main_window/review/review_picture_box.h"
 #include "main_window/review/review_slider.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
@@ -155,6 +156,7 @@ void FrameReview::connect_menu(const MainMenu& menu) {
 void FrameReview::Read_Goal_Lines() {
   for (int n = 1; n <= 2; ++n) {
     try {
+      // The settings section is "Goal_Lines" with a capital L in stored files: keep it.
       const std::string text = read_setting("Goal_Lines", "goal_Line" + std::to_string(n), "N/A");
       if (const auto line = parse_goal_line(text)) set_line(n - 1, line->p1, line->p2);
     } catch (const std::exception& e) {

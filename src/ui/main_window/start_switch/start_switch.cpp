@@ -12,6 +12,7 @@
 #include "main_window/start_switch/switch_picture.h"
 #include "board/board_library.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/trace.h"
 #include "platform/clock.h"
