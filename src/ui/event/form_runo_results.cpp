@@ -13,12 +13,18 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <ctime>
+
 #include "event/paint_box.h"
+#include "infra/date_text.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/form_pos.h"
+#include "infra/program_globals.h"
 #include "infra/screen_twips.h"
 #include "platform/prompter.h"
+#include "print/print_job.h"
+#include "print/print_texts.h"
 #include "recording/video_file_handler.h"
 
 namespace runora {
@@ -88,8 +94,7 @@ void Form_Runo_Results::build() {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  // Printing the window comes with the print sheets; until then the command is shown disabled.
-  add("item_print", "Print", [] {})->setEnabled(false);
+  add("item_print", "Print", [this] { item_print_Click(); });
   add("item_hide", "Hide", [this] { hide(); });
   add("item_clear_results", "Clear all results", [this] { item_clear_results_Click(); });
   add("item_export_to_clipboard", "Export results to Clipboard", [this] { Export_to_Clipboard(); });
@@ -290,6 +295,33 @@ void Form_Runo_Results::item_clear_results_Click() {
     report_failure(kForm_Runo_Results, "item_clear_results_Click", e);
   }
 }
+
+void Form_Runo_Results::item_print_Click() {
+  try {
+    PrintJob job(this);
+    if (job.rule()) {
+      printed_->setText(q(printed_by_text(globals().program_title, globals().version_text,
+                                          default_date_time_text(std::time(nullptr)))));
+      job.show_progress(kPrintingResultsOn);
+      job.percent(30);
+      job.wait(300);
+      Doprintform(job);
+      job.percent(70);
+      job.wait(300);
+      printed_->clear();
+      job.percent(100);
+      job.wait(300);
+    }
+  } catch (const std::exception& e) {
+    printed_->clear();
+    report_failure(kResultsForm, "item_print_Click", e);
+  }
+  if (host_.focus_slider) host_.focus_slider();
+}
+
+bool Form_Runo_Results::Doprintform(PrintJob& job) { return job.print_window_image(this, 800, 1200); }
+
+QString Form_Runo_Results::printed_text() const { return printed_->text(); }
 
 bool Form_Runo_Results::refuse_read_only() {
   // Without an open recording there is nothing to rename: the header would go nowhere.

@@ -23,6 +23,7 @@ class QMenuBar;
 namespace runora {
 
 class cls_VideoFile_handler;
+class PrintJob;
 
 struct ResultsWindowHost {
   cls_VideoFile_handler* recording = nullptr;       // the open recording (read-only flag, names, header)
@@ -54,6 +55,11 @@ class Form_Runo_Results : public QWidget {
   void Clear_Results_Display();
   std::string Export_to_Clipboard();  // also returns the text put on the clipboard
   void item_clear_results_Click();
+  // "Print": the print rule, Label_printed filled, the window's picture printed, Label_printed emptied.
+  void item_print_Click();
+  // The window's picture on the job's printer, 800 twips from the left and 1200 from the top.
+  bool Doprintform(PrintJob& job);
+  QString printed_text() const;  // Label_printed
   void rename_event();
   void rename_heat();
   void rename_dog(int row);  // 1..6

@@ -74,6 +74,8 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
   Check_print_dialog_ = add_switch(various, "Check_print_dialog", "Show printer dialog on Print commands");
   Check_open_after_finish_ =
       add_switch(various, "Check_open_after_finish", "Automatically open last heat after Heat Finish");
+  Check_pdf_beside_recording_ = add_switch(various, "Check_pdf_beside_recording",
+                                          "Save each printed sheet as PDF beside its recording");
   layout->addWidget(various);
 
   Text_Box_delay_ = add_delay_frame(this, layout, "Frame_Box_delay", "Box delay ms", "Text_Box_delay", filter);
@@ -92,7 +94,8 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
     const char* key;
   } switches[] = {{Check_Auto_init_, "auto_init"},
                   {Check_print_dialog_, "show_printer_dialog"},
-                  {Check_open_after_finish_, "open_after_finish"}};
+                  {Check_open_after_finish_, "open_after_finish"},
+                  {Check_pdf_beside_recording_, "pdf_beside_recording"}};
   for (const auto& s : switches) {
     connect(s.box, &QCheckBox::clicked, this,
             [key = s.key](bool checked) { write_setting("Settings", key, checked ? "1" : "0"); });
@@ -114,6 +117,7 @@ void Form_Runora_settings::Form_Load(const Compensations& current) {
     Check_Auto_init_->setChecked(switch_value("auto_init"));
     Check_print_dialog_->setChecked(switch_value("show_printer_dialog"));
     Check_open_after_finish_->setChecked(switch_value("open_after_finish"));
+    Check_pdf_beside_recording_->setChecked(switch_value("pdf_beside_recording"));
   } catch (const std::exception& e) {
     report_failure(kForm_Runora_settings, "Form_Load", e);
   }

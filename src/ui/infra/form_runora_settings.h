@@ -39,6 +39,7 @@ class Form_Runora_settings : public QWidget {
 
   QCheckBox* Check_Auto_init_ = nullptr;
   QCheckBox* Check_print_dialog_ = nullptr;
+  QCheckBox* Check_pdf_beside_recording_ = nullptr;
   QCheckBox* Check_open_after_finish_ = nullptr;
   QLineEdit* Text_Box_delay_ = nullptr;
   QLineEdit* Text_goalcam_delay_ = nullptr;

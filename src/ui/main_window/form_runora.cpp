@@ -24,6 +24,8 @@
 
 #include "main_window/heat/capture_hdmi_camera.h"
 #include "main_window/heat/heat_lifecycle.h"
+#include "print/photo_finish_print.h"
+#include "print/print_job.h"
 #include "main_window/recordings/recording_browser.h"
 #include "main_window/results/result_board.h"
 #include "main_window/review/frame_review.h"
@@ -93,6 +95,14 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
   camera_ = std::make_unique<CaptureHdmiCamera>(*obj_Capture_HDMI);
   build_controls();
   heat_ = new HeatLifecycle(this, w_, *camera_, *obj_XW3_Handler, *this);
+  // The Print menu; prints show the heat road's progress window, the program's one.
+  print_ = new PhotoFinishPrint(*obj_XW3_Handler, *review_, menu_,
+                                PhotoFinishPrintHost{[this] { return compensations_; },
+                                                     [this] { return m_Print_Dog_Name; },
+                                                     [this](const std::string& name) { m_Print_Dog_Name = name; },
+                                                     {}},
+                                this);
+  set_print_progress_window(heat_->progress_window());
   arm_target_ = std::make_unique<DibPictureBoxTarget>(*w_.Picture_arm);
   displays_ = std::make_unique<CaptureDisplays>(
       menu_, *obj_Capture_HDMI,

@@ -30,6 +30,7 @@ class ControlBox;
 class HeatLifecycle;
 class InfraCommands;
 class KeyFilter;
+class PhotoFinishPrint;
 class SingleInstanceLock;
 class StartSwitch;
 class TrackWindow;
@@ -57,6 +58,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   FrameReview& review() const { return *review_; }
   ResultBoard& result_board() const { return *board_; }
   RecordingBrowser& browser() const { return *browser_; }
+  PhotoFinishPrint& print_commands() const { return *print_; }
   CaptureDisplays& displays() const { return *displays_; }
 
   // Shutdown: the menu command Exit and closing the window both end here.
@@ -114,6 +116,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   FrameReview* review_ = nullptr;
   ResultBoard* board_ = nullptr;
   RecordingBrowser* browser_ = nullptr;
+  PhotoFinishPrint* print_ = nullptr;  // the Print menu
   std::unique_ptr<DibPictureBoxTarget> arm_target_;
   std::unique_ptr<CaptureDisplays> displays_;
 

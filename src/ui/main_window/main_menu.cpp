@@ -82,6 +82,7 @@ MainMenu build_main_menu(QMenuBar* bar) {
   add_menu(m, bar, {"menu_print", "Print", true,
                     {{"item_print_frame", "Print this frame", ""},
                      {"item_print_series", "Print Goal photo series", ""},
+                     {"item_save_sheet_pdf", "Save sheet as PDF...", ""},
                      {"item_dog_name", "Dog Name", ""}}});
   QMenu* crop = add_menu(m, bar, {"menu_crop_size", "Crop size", true, {}});
   add_indexed(m, crop, "item_crop_size", {"400*880", "600*1080", "576*720"});
