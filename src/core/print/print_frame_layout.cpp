@@ -221,6 +221,9 @@ SheetLayout layout_print_frame(const PrintFrameInput& input, const SheetPage& pa
   const std::string footer = w.fit(sheet_footer_text(input.printed_by, input.printer_name), room);
   w.x = m;
   w.print(footer);
+  // Top to bottom, as the sheet is read (and as a PDF's text is extracted).
+  std::stable_sort(out.texts.begin(), out.texts.end(),
+                   [](const SheetText& a, const SheetText& b) { return a.y < b.y; });
   return out;
 }
 

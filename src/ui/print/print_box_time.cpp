@@ -41,14 +41,7 @@ void print_BOX_Time(QImage& picture, int rank, int box, const std::string& dog_n
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(QColor(c.red, c.green, c.blue));
   const double x = kBoxTimeLeft * picture.width();
-  double y = kBoxTimeTop * picture.height();
-  QFont font = arial(kBoxTimeFontSize);
-  if (!caption.rank_line.empty()) {
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    painter.drawText(QPointF(x, y + metrics.ascent()), QString::fromStdString(caption.rank_line));
-    y += metrics.lineSpacing();
-  }
+  const QFont rank_font = arial(kBoxTimeFontSize);
   const QString name = QString::fromStdString(caption.name);
   const int fitting = Max_Font(
       [&](int size) {
@@ -56,9 +49,21 @@ void print_BOX_Time(QImage& picture, int rank, int box, const std::string& dog_n
         return TextExtent{metrics.horizontalAdvance(name), metrics.height()};
       },
       picture.width(), picture.height());
-  if (fitting < kBoxTimeFontSize) font = arial(fitting);
-  painter.setFont(font);
-  painter.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), name);
+  const QFont name_font = fitting < kBoxTimeFontSize ? arial(fitting) : rank_font;
+  const QFontMetricsF rank_metrics(rank_font);
+  const QFontMetricsF name_metrics(name_font);
+  const double rank_height = caption.rank_line.empty() ? 0.0 : rank_metrics.lineSpacing();
+  // From 80 % of the height; raised where the two lines would run off the picture's foot, so the
+  // name is never cut in half.
+  double y = kBoxTimeTop * picture.height();
+  y = std::max(0.0, std::min(y, picture.height() - rank_height - name_metrics.height()));
+  if (!caption.rank_line.empty()) {
+    painter.setFont(rank_font);
+    painter.drawText(QPointF(x, y + rank_metrics.ascent()), QString::fromStdString(caption.rank_line));
+    y += rank_height;
+  }
+  painter.setFont(name_font);
+  painter.drawText(QPointF(x, y + name_metrics.ascent()), name);
 }
 
 }  // namespace runora

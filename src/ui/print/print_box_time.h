@@ -13,9 +13,10 @@ class cDIBSection;
 QImage upright_copy(const cDIBSection& picture);
 
 // print_BOX_Time: Arial 52 (screen points), yellow, or black for a black-and-white printer; from
-// 2 % of the width and 80 % of the height. With a dog name only that name; without one the rank,
-// "     Dog:" and the box, and under it `box_dog_name`. The name's size is lowered to the
-// Max_Font size for it on a picture this size, when that is smaller.
+// 2 % of the width and 80 % of the height, or higher where the caption would otherwise run off the
+// picture's foot. With a dog name only that name; without one the rank, "     Dog:" and the box, and
+// under it `box_dog_name`. The name's size is lowered to the Max_Font size for it on a picture
+// this size, when that is smaller.
 void print_BOX_Time(QImage& picture, int rank, int box, const std::string& dog_name, const std::string& box_dog_name,
                     bool black_and_white);
 

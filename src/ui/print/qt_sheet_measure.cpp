@@ -14,6 +14,8 @@ QFont to_qfont(const SheetFont& font) {
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setUnderline(font.underline);
+  // No ligatures: "fi" stays two letters for a reader who searches or copies the sheet's text.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 

@@ -93,12 +93,12 @@ TEST(layout_print_frame, single_frame_reads_top_to_bottom_on_A4_and_Letter) {
     const std::vector<std::string> expected = {
         "Spring Cup",
         "Heat: 3 Final at: 2026-12-12 14:05:00",
+        "Elapsed time :  00:29,87",
         "  Dog Name                        Split Time",
         "1  3  Swift Lad                   00:12,34 00:29,87",
         "2  1  Bolt                        00,00 00:30,01",
         "2  5  Comet                       00,00 00:30,01 Dead heat",
         "3  2  Dash                        00,00 00:31,20",
-        "Elapsed time :  00:29,87",
         "File name: Spring Cup_Final.xw3",
         "Runora dog race timing system",
         "Printed by Runora_HDMI version 1.0.0 at: 2026-12-12 16:31:36 printer: Office",

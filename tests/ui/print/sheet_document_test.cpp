@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -12,6 +13,7 @@
 #include "capture/dib_section.h"
 #include "pdf_reader.h"
 #include "print/print_box_time.h"
+#include "print/qt_sheet_measure.h"
 #include "support/temp_dir.h"
 #include "timing/ranked_result.h"
 #include "timing/result_array.h"
@@ -102,13 +104,11 @@ TEST(SheetPdf, ReadsAsTheRaceOfficeReadsItOnA4AndLetter) {
     ASSERT_TRUE(print_sheet(*printer, sample(), solid_pictures(1), error)) << error;
     const std::string text = test::pdf_text(path, dir);
     std::string missing;
-    EXPECT_TRUE(in_order(text, {"Spring Cup", "Heat: 3 Final at: 2026-12-12 14:05:00", "Dog Name", "Split Time",
-                                "Elapsed time :", "00:29,87",  //
-                                "Swift Lad", "00:12,59", "00:30,12",  // box delay in split and finish
-                                "Bolt", "00,00", "00:30,26",          //
-                                "Comet", "00:30,26", "Dead heat",     //
-                                "Dash", "00:31,45",                    //
-                                "Box delay = 250 ms", "File name: Spring Cup_Final.xw3",
+    // The times carry the box delay of 250 ms; the two dogs in a dead heat share rank 2.
+    EXPECT_TRUE(in_order(text, {"Spring Cup", "Heat: 3 Final at: 2026-12-12 14:05:00", "Elapsed time : 00:29,87",
+                                "Dog Name Split Time", "1 3 Swift Lad 00:12,59 00:30,12",
+                                "2 1 Bolt 00,00 00:30,26", "2 5 Comet 00,00 00:30,26 Dead heat",
+                                "3 2 Dash 00,00 00:31,45", "Box delay = 250 ms", "File name: Spring Cup_Final.xw3",
                                 "Runora dog race timing system",
                                 "Printed by Runora_HDMI version 1.0.0 at: 2026-12-12 16:31:36 printer: Office"},
                          &missing))
@@ -206,7 +206,7 @@ TEST(SheetImage, FramePictureSitsAboveTheTableAndNothingElseTouchesIt) {
   const auto elapsed = std::find_if(layout.texts.begin(), layout.texts.end(),
                                     [](const SheetText& t) { return t.text.rfind("Elapsed", 0) == 0; });
   ASSERT_NE(elapsed, layout.texts.end());
-  const int gap_top = int((elapsed->y) * px) + 30;  // below the line's glyphs
+  const int gap_top = int(elapsed->y * px + QFontMetricsF(to_qfont(elapsed->font), &image).lineSpacing()) + 1;
   EXPECT_LT(gap_top, table.top());
   EXPECT_TRUE(all_white(image, QRect(QPoint(0, gap_top), QPoint(image.width() - 1, table.top() - 2))))
       << "something is printed between the elapsed time and the table";
@@ -226,29 +226,41 @@ TEST(SheetImage, SeriesShowsOnlyTheDogsUpToTheFirstWithoutATime) {
 
 TEST(print_BOX_Time, yellow_caption_on_colour_printers_black_on_black_and_white) {
   for (const bool black_and_white : {false, true}) {
-    QImage picture(400, 300, QImage::Format_RGB32);
+    QImage picture(400, 1000, QImage::Format_RGB32);
     picture.fill(QColor(90, 90, 90));
     print_BOX_Time(picture, 2, 5, {}, "Swift Lad", black_and_white);
-    const QRect caption(0, int(0.8 * 300), 400, 300 - int(0.8 * 300));
-    const QRect yellow = pixels_of(picture, QColor(255, 255, 0), caption);
-    const QRect black = pixels_of(picture, QColor(0, 0, 0), caption);
+    const QRect yellow = pixels_of(picture, QColor(255, 255, 0));
+    const QRect black = pixels_of(picture, QColor(0, 0, 0));
     EXPECT_EQ(yellow.isNull(), black_and_white) << black_and_white;
     EXPECT_EQ(black.isNull(), !black_and_white) << black_and_white;
-    EXPECT_EQ(picture.pixel(200, 100), QColor(90, 90, 90).rgb()) << "nothing drawn above 80 % of the height";
-    EXPECT_TRUE(pixels_of(picture, QColor(255, 255, 0), QRect(0, 0, 400, 236)).isNull());
+    const QRect caption = black_and_white ? black : yellow;
+    EXPECT_GE(caption.top(), 800) << "from 80 % of the height";
+    EXPECT_LT(caption.left(), 0.02 * 400 + 12);
   }
+}
+
+TEST(print_BOX_Time, caption_of_a_short_picture_is_raised_to_stay_whole) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(QColor(90, 90, 90));
+  print_BOX_Time(picture, 1, 3, {}, "Comet", false);
+  const QRect caption = pixels_of(picture, QColor(255, 255, 0));
+  ASSERT_FALSE(caption.isNull());
+  EXPECT_LT(caption.top(), int(0.8 * 300)) << "raised";
+  // The name's glyphs end above the foot of the picture, not cut by it.
+  EXPECT_LT(caption.bottom(), 296);
 }
 
 TEST(write_sheet_pdf, replaces_the_file_whole_and_reports_a_folder_that_is_not_there) {
   test::TempDir dir;
   const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
   std::string error;
-  const std::string path = dir.file("heat.pdf");
+  std::filesystem::create_directories(dir.file("sheets"));
+  const std::string path = dir.file("sheets/heat.pdf");
   test::write_file(path, "old sheet");
   ASSERT_TRUE(write_sheet_pdf(path, page, sample(), solid_pictures(1), error)) << error;
   EXPECT_EQ(test::read_file(path).substr(0, 5), "%PDF-");
   EXPECT_NE(test::pdf_text(path, dir).find("Spring Cup"), std::string::npos);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no partial file left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("sheets")), {}), 1) << "no partial file left";
 
   EXPECT_FALSE(write_sheet_pdf(dir.file("no such folder/heat.pdf"), page, sample(), solid_pictures(1), error));
   EXPECT_FALSE(error.empty());
