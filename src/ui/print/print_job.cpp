@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +23,14 @@ constexpr double kScreenTwipsPerPixel = 15.0;
 QPointer<Frm_progress>& registered_progress() {
   static QPointer<Frm_progress> window;
   return window;
+}
+
+// The window without its menu bar: what the window shows of its own.
+QRect client_area(QWidget* window) {
+  QRect area = window->rect();
+  for (const QMenuBar* bar : window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+    if (bar->isVisible() && bar->geometry().top() <= 0) area.setTop(std::max(area.top(), bar->geometry().bottom() + 1));
+  return area;
 }
 
 }  // namespace
@@ -70,7 +79,7 @@ void PrintJob::hide_progress() {
 }
 
 bool PrintJob::print_window_image(QWidget* window, double left_twips, double top_twips) {
-  const QPixmap picture = window->grab();
+  const QPixmap picture = window->grab(client_area(window));
   QPrinter& p = printer();
   QPainter painter;
   bool printed = painter.begin(&p);

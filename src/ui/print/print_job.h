@@ -43,7 +43,7 @@ class PrintJob {
   void wait(std::int32_t mill);  // letting window events run
   void hide_progress();
 
-  // Draws the picture of the window's client area on the printer with its top left corner `left`
+  // Draws the picture of the window's client area (without its menu bar) on the printer with its top left corner `left`
   // and `top` twips from the printable area's top left, a screen pixel as 15 twips, and ends the
   // job. A printer failure is shown as "Printer error" with the printer's name; false then.
   bool print_window_image(QWidget* window, double left_twips, double top_twips);

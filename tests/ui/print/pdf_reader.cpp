@@ -1,5 +1,7 @@
 #include "pdf_reader.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -43,6 +45,14 @@ int pdf_image_count(const std::string& pdf, const TempDir& dir) {
     if (line.find(" image ") != std::string::npos) ++count;
   }
   return count;
+}
+
+void keep_for_eyes(const std::string& pdf) {
+  const char* keep = std::getenv("RUNORA_KEEP_PRINTS");
+  if (keep == nullptr || !std::filesystem::exists(pdf)) return;
+  std::error_code ec;
+  std::filesystem::copy_file(pdf, std::filesystem::path(keep) / std::filesystem::path(pdf).filename(),
+                             std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 bool in_order(const std::string& text, const std::vector<std::string>& parts, std::string* missing) {

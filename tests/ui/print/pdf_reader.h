@@ -29,6 +29,9 @@ PdfWords pdf_words(const std::string& pdf, const TempDir& dir);
 // Number of pictures placed in the PDF.
 int pdf_image_count(const std::string& pdf, const TempDir& dir);
 
+// With RUNORA_KEEP_PRINTS naming a folder, a copy of the PDF is kept there for a person to look at.
+void keep_for_eyes(const std::string& pdf);
+
 // True when every string appears in the text, each after the one before it.
 bool in_order(const std::string& text, const std::vector<std::string>& parts, std::string* missing = nullptr);
 

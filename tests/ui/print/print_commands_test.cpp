@@ -289,6 +289,8 @@ TEST_F(PrintCommands, ResultsWindowPrintsItsPictureWithThePrintedByLine) {
   EXPECT_EQ(test::pdf_image_count(printer_pdf, dir), 1);
   EXPECT_FALSE(progress->isVisible());
   EXPECT_EQ(progress->percent(), 100);
+  std::filesystem::rename(printer_pdf, dir.file("results_window.pdf"));
+  test::keep_for_eyes(dir.file("results_window.pdf"));
 }
 
 }  // namespace

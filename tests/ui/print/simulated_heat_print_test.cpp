@@ -1,7 +1,6 @@
 // A real sheet: a heat of the track simulator recorded as a heat is, opened for review, each dog
 // clicked on the first frame past its true crossing, then printed as a single frame and as the
-// goal photo series. The sheets are read back; with RUNORA_KEEP_PRINTS naming a folder they are
-// kept there for a person to look at.
+// goal photo series. The sheets are read back (and kept for a person to look at, see keep_for_eyes).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -107,7 +106,6 @@ TEST_F(SimulatedHeatPrint, SingleFrameAndGoalSeriesOfARealHeat) {
     return c;
   };
   PhotoFinishPrint print(recording, *review, menu, host, window.get());
-  const char* keep = std::getenv("RUNORA_KEEP_PRINTS");
   for (const bool series : {false, true}) {
     const std::string pdf = dir.file(series ? "series.pdf" : "frame.pdf");
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -125,8 +123,7 @@ TEST_F(SimulatedHeatPrint, SingleFrameAndGoalSeriesOfARealHeat) {
     const std::string text = test::pdf_text(pdf, dir);
     EXPECT_TRUE(test::in_order(text, expected, &missing)) << missing << "\n" << text;
     EXPECT_EQ(test::pdf_image_count(pdf, dir), series ? 6 : 1);
-    if (keep != nullptr) std::filesystem::copy_file(pdf, std::filesystem::path(keep) / std::filesystem::path(pdf).filename(),
-                                                    std::filesystem::copy_options::overwrite_existing);
+    test::keep_for_eyes(pdf);
   }
   EXPECT_EQ(review->slider_position(), winner_position);
   replace_current_printer(nullptr);
