@@ -314,7 +314,7 @@ void Form_Runo_Results::item_print_Click() {
     }
   } catch (const std::exception& e) {
     printed_->clear();
-    report_failure(kResultsForm, "item_print_Click", e);
+    report_failure(kForm_Runo_Results, "item_print_Click", e);
   }
   if (host_.focus_slider) host_.focus_slider();
 }

@@ -14,6 +14,7 @@
 #include "capture/dib_picture_box.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/program_globals.h"
 #include "infra/trace.h"
 #include "main_window/review/frame_review.h"
