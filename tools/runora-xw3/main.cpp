@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   if (command == "make") return command_make(args);
   if (command == "results") return command_results(args);
   if (command == "click") return command_click(args);
+  if (command == "event") return command_event(args);
   if (command == "simulate") return command_simulate(args);
   if (command == "--help" || command == "-h" || command == "help") {
     usage_error("");

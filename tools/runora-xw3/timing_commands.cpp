@@ -1,9 +1,11 @@
 // results and click: the heat's ranked result, and setting a box time as a review click does.
+#include <filesystem>
 #include <iostream>
 
 #include <pugixml.hpp>
 
 #include "platform/clock.h"
+#include "results_out/heat_result.h"
 #include "timing/box_times.h"
 #include "timing/display_mill_time.h"
 #include "timing/frame_elapsed.h"
@@ -12,26 +14,28 @@
 
 namespace runora::xw3tool {
 
-namespace {
-
-// The box delay stored with the heat: the results show what the track showed.
-Compensations compensations_of(const Cls_XML_header& header) {
-  Compensations c;
-  const pugi::xml_node node = header.document().select_node("//runo_box_delay").node();
-  if (const auto delay = parse_number(node.text().get(), -100000, 100000)) c.box_delay = *delay;
-  return c;
-}
-
-}  // namespace
-
 int command_results(const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage_error("results takes one FILE");
+  if (args.empty() || args.size() > 2) return usage_error("results takes one FILE and --json or --csv");
+  std::string form = "text";
+  if (args.size() == 2) {
+    if (args[1] == "--json") form = "json";
+    else if (args[1] == "--csv") form = "csv";
+    else return usage_error("results: unknown option \"" + args[1] + "\"");
+  }
   FailureCounter failures;
   cls_VideoFile_handler recording;
   if (!open_recording(recording, args[0])) return kFileRefused;
-  for (const RankedResultRow& row : ranked_result_rows(recording.Header(), compensations_of(recording.Header())))
-    std::cout << row.rank_text << '\t' << row.box << '\t' << row.dog << '\t' << row.time_text << '\t'
-              << row.split_text << '\n';
+  // The box delay stored with the heat: the results show what the track showed.
+  Compensations stored;
+  stored.box_delay = stored_box_delay(recording.Header());
+  if (form == "text") {
+    for (const RankedResultRow& row : ranked_result_rows(recording.Header(), stored))
+      std::cout << row.rank_text << '\t' << row.box << '\t' << row.dog << '\t' << row.time_text << '\t'
+                << row.split_text << '\n';
+  } else {
+    print_heat_result(heat_result(recording.Header(), stored, std::filesystem::path(args[0]).filename().string()),
+                      form == "json");
+  }
   return failures.count() > 0 ? kFileRefused : kSuccess;
 }
 

@@ -8,6 +8,10 @@
 
 #include "recording/video_file_handler.h"
 
+namespace runora {
+struct HeatResult;
+}
+
 namespace runora::xw3tool {
 
 inline constexpr int kSuccess = 0;
@@ -33,6 +37,9 @@ class FailureCounter {
   int count() const;
 };
 
+// A heat's result on standard output as the results file's JSON or as CSV.
+void print_heat_result(const HeatResult& result, bool json);
+
 int command_info(const std::vector<std::string>& args);
 int command_header(const std::vector<std::string>& args);
 int command_frames(const std::vector<std::string>& args);
@@ -40,5 +47,6 @@ int command_export(const std::vector<std::string>& args);
 int command_make(const std::vector<std::string>& args);
 int command_results(const std::vector<std::string>& args);
 int command_click(const std::vector<std::string>& args);
+int command_event(const std::vector<std::string>& args);
 
 }  // namespace runora::xw3tool
