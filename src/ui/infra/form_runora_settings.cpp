@@ -17,6 +17,7 @@
 #include "infra/failure.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
+#include "results_out/results_out_settings_frame.h"
 
 namespace runora {
 namespace {
@@ -83,6 +84,7 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
                                         "Text_goalcam_delay", filter);
 
   add_board_frame(layout);
+  layout->addWidget(new ResultsOutSettingsFrame(this));
 
   auto* hide_button = new QPushButton(QStringLiteral("Hide"), this);
   hide_button->setObjectName(QStringLiteral("Command_hide"));

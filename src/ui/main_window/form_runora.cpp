@@ -37,6 +37,8 @@
 #include "main_window/startup/capture_folder.h"
 #include "main_window/startup/key_filter.h"
 #include "main_window/startup/single_instance_lock.h"
+#include "results_out/event_results_export.h"
+#include "results_out/results_output.h"
 #include "board/board_backend_choice.h"
 #include "board/board_library.h"
 #include "capture/picture_text.h"
@@ -103,6 +105,10 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
                                                      {}},
                                 this);
   set_print_progress_window(heat_->progress_window());
+  connect(heat_, &HeatLifecycle::heat_started, results_output_,
+          [this](const QString& path) { results_output_->heat_started(path.toStdString(), compensations_); });
+  connect(heat_, &HeatLifecycle::heat_finished, results_output_,
+          [this](const QString& path) { results_output_->heat_finished(path.toStdString(), compensations_); });
   arm_target_ = std::make_unique<DibPictureBoxTarget>(*w_.Picture_arm);
   displays_ = std::make_unique<CaptureDisplays>(
       menu_, *obj_Capture_HDMI,
@@ -154,9 +160,14 @@ void Form_Runora::build_collaborators(QWidget* central) {
                                             [this] { return available_picture_height(); },
                                             [this] { m_Print_Dog_Name.clear(); }},
                             central);
+  results_output_ = new ResultsOutput(this);
+  EventResultsExportHost export_host;
+  export_host.start_folder = [this] { return capture_folder_ ? capture_folder_->folder() : std::string(); };
+  new EventResultsExport(menu_.action(QStringLiteral("item_export_event_results")), std::move(export_host), this);
   board_ = new ResultBoard(*obj_XW3_Handler, *review_, menu_,
                            ResultBoardHost{[this] { return compensations_; },
-                                           [this](const std::string& name) { m_Print_Dog_Name = name; }},
+                                           [this](const std::string& name) { m_Print_Dog_Name = name; },
+                                           [this] { results_output_->result_shown(*obj_XW3_Handler, compensations_); }},
                            this);
   // The box-button panel is laid out with the frame display, on the window's background; it shows
   // while a recording is open and the window makes room for it each time it comes or goes.

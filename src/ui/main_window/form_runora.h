@@ -26,6 +26,7 @@ class DibPictureBoxTarget;
 class FrameReview;
 class RecordingBrowser;
 class ResultBoard;
+class ResultsOutput;
 class ControlBox;
 class HeatLifecycle;
 class InfraCommands;
@@ -57,6 +58,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   KeyFilter& key_filter() const { return *key_filter_; }
   FrameReview& review() const { return *review_; }
   ResultBoard& result_board() const { return *board_; }
+  ResultsOutput& results_output() const { return *results_output_; }
   RecordingBrowser& browser() const { return *browser_; }
   PhotoFinishPrint& print_commands() const { return *print_; }
   CaptureDisplays& displays() const { return *displays_; }
@@ -115,6 +117,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   KeyFilter* key_filter_ = nullptr;
   FrameReview* review_ = nullptr;
   ResultBoard* board_ = nullptr;
+  ResultsOutput* results_output_ = nullptr;  // results file and live board
   RecordingBrowser* browser_ = nullptr;
   PhotoFinishPrint* print_ = nullptr;  // the Print menu
   std::unique_ptr<DibPictureBoxTarget> arm_target_;

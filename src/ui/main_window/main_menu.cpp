@@ -62,6 +62,7 @@ MainMenu build_main_menu(QMenuBar* bar) {
                                   {{"item_open_file", "Open Runora file", ""},
                                    {"item_last_heat", "Open last heat", "Ctrl+L"},
                                    {"item_show_result", "Show result form", "Ctrl+R"},
+                                   {"item_export_event_results", "Export event results...", ""},
                                    {"item_reset_line", "Reset Goal line", ""},
                                    {"item_close_file", "Close Runora file", ""},
                                    {"item_event_registration", "Event registration", ""},

@@ -281,6 +281,7 @@ void HeatLifecycle::Handle_Start() {
     m_Heat_start = m_Start_PC_mill != 0 ? m_Start_PC_mill : 1;
     Timer1_->start();
     sound_.PlayPOP();
+    emit heat_started(QString::fromStdString(m_Current_file));
     Trace_Text("Handle_Start, end");
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Handle_Start", e);
@@ -398,7 +399,9 @@ void HeatLifecycle::Do_Heat_Finish() {
     write_setting("Settings", "last_file", m_Current_file);
     w_.Frame_Control_status->hide();
     recording_.Close_File();
+    const QString finished = QString::fromStdString(m_Current_file);
     m_Current_file.clear();
+    emit heat_finished(finished);
   } catch (const std::exception& e) {
     // "do_Heat_Finish" with its small d is the routine's own name in the error log, not a slip.
     report_failure(kForm_Runora, "do_Heat_Finish", e);

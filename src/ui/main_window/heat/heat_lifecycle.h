@@ -83,6 +83,11 @@ class HeatLifecycle : public QObject {
 
   static constexpr std::int32_t kSilentCameraMill = 1500;
 
+ signals:
+  // The heat of this recording has started; its recording is closed after the finish.
+  void heat_started(const QString& recording_path);
+  void heat_finished(const QString& recording_path);
+
  private:
   void initiate_file();
   void fill_header_names();

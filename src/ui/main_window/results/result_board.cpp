@@ -226,6 +226,7 @@ void ResultBoard::Display_Result_Array() {
   heading.started = recording_.Runo_start_DateTime();
   heading.box_delay = c.box_delay;
   results_->show_rows(heading, ranked_result_rows(recording_.Header(), c));
+  if (host_.result_shown) host_.result_shown();
 }
 
 void ResultBoard::Set_Buttons() {

@@ -39,6 +39,7 @@ class Form_Runo_Results;
 struct ResultBoardHost {
   std::function<Compensations()> compensations;  // g_Box_delay and the camera compensations
   std::function<void(const std::string&)> set_print_dog_name;  // m_Print_Dog_Name; optional
+  std::function<void()> result_shown;  // the result on show may have changed (results file, live board); optional
 };
 
 class ResultBoard : public QObject {
