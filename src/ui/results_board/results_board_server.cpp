@@ -120,6 +120,8 @@ bool ResultsBoardServer::admit(QTcpSocket* socket) {
   c.last_activity_ms = now_ms();
   connections_.insert(socket, c);
   connect(socket, &QObject::destroyed, this, [this](QObject* gone) { connections_.remove(gone); });
+  // A closed connection stops counting at once, not when the socket object is finally deleted.
+  connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { connections_.remove(socket); });
   connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
   // Connected before the HTTP layer connects its reader, so an oversized request is cut off
   // before any of it is parsed.
@@ -221,7 +223,9 @@ void ResultsBoardServer::send_to_stream(Connection& c, const QByteArray& bytes) 
   if (!c.socket || c.socket->state() != QAbstractSocket::ConnectedState) return;
   // A screen that stopped reading would make the program hold every result for it.
   if (c.socket->bytesToWrite() + bytes.size() > limits_.max_stream_backlog) {
-    c.socket->abort();
+    QTcpSocket* slow = c.socket;
+    connections_.remove(slow);
+    slow->abort();
     return;
   }
   c.socket->write(bytes);
@@ -246,7 +250,9 @@ void ResultsBoardServer::sweep() {
     if (c.stream) {
       if (ping) send_to_stream(c, QByteArrayLiteral(": keep-alive\n\n"));
     } else if (now - c.last_activity_ms >= limits_.idle_close_ms) {
-      c.socket->abort();
+      QTcpSocket* idle = c.socket;
+      connections_.remove(idle);
+      idle->abort();
     }
   }
 }
