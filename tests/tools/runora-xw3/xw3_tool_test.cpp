@@ -2,6 +2,9 @@
 // `export`, shows the synthetic frames upright and in order; `click` and `results` time a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -155,6 +158,47 @@ TEST_F(Xw3ToolTest, click_stores_times_that_results_rank) {
   EXPECT_EQ("2\t2\tDog 2\t25,09\t00,00", row);
   std::getline(rows, row);
   EXPECT_EQ(0u, row.find("---\t6\tDog 6\tDSQ"));
+}
+
+// The results file's JSON and the CSV of a heat, and the day's table of a folder with a file
+// that is no recording in it.
+TEST_F(Xw3ToolTest, results_as_json_and_csv_and_the_event_table_of_a_folder) {
+  const std::string folder = dir_.file("day");
+  std::filesystem::create_directory(folder);
+  const std::string rec = folder + "/h.xw3";
+  ASSERT_EQ(0, tool("make " + rec + " --frames 5 --size 64x48").status);
+  ASSERT_EQ(0, tool("click " + rec + " 4 3").status);
+  ASSERT_EQ(0, tool("click " + rec + " 2 3 --dead-heat").status);
+  ASSERT_EQ(0, tool("click " + rec + " 6 1 --no-time DNF").status);
+
+  const ToolRun json = tool("results " + rec + " --json");
+  ASSERT_EQ(0, json.status) << json.err;
+  EXPECT_EQ(0u, json.out.find("{\n  \"format\": \"runora-heat-results\",\n  \"version\": 1,"));
+  EXPECT_NE(std::string::npos, json.out.find("\"recording\": \"h.xw3\""));
+  EXPECT_NE(std::string::npos, json.out.find("\"box\": 2,\n      \"dog\": \"Dog 2\",\n      \"status\": \"time\""));
+  EXPECT_NE(std::string::npos, json.out.find("\"dead_heat\": true,\n      \"behind_ms\": 0,"));
+  EXPECT_NE(std::string::npos, json.out.find("\"status\": \"did_not_finish\""));
+
+  const ToolRun csv = tool("results " + rec + " --csv");
+  ASSERT_EQ(0, csv.status) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ("Rank,Box,Dog,Status,Time,Time (s),Time (ms),Split,Split (s),Split (ms),Dead heat,Behind (s),Margin\r", line);
+  std::getline(lines, line);
+  EXPECT_EQ("1,4,Dog 4,Time,\"25,04\",25.04,25042,,,,,,\r", line);
+
+  test::write_file(folder + "/stray.xw3", "hello");
+  const ToolRun day = tool("event " + folder + " --csv");
+  ASSERT_EQ(0, day.status) << day.err;
+  EXPECT_EQ(7, std::count(day.out.begin(), day.out.end(), '\n'));  // a header row and six boxes
+  EXPECT_NE(std::string::npos, day.err.find("unreadable recording stray.xw3: too short for a recording (5 bytes)"));
+  const ToolRun day_json = tool("event " + folder + " --json");
+  EXPECT_NE(std::string::npos, day_json.out.find("\"reason\": \"too short for a recording (5 bytes)\""));
+  EXPECT_EQ(0, tool("event " + folder).status);
+  EXPECT_EQ(1, tool("event " + folder + " --xml").status);
+  EXPECT_EQ(1, tool("results " + rec + " --yaml").status);
+  EXPECT_EQ(2, tool("event " + dir_.file("no-such-folder")).status);
 }
 
 TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
