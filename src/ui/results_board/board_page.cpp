@@ -74,6 +74,7 @@ function heading(d) {
 }
 function state(label, cls) { const s = $("state"); text(s, label); s.className = cls || ""; }
 function behind(r) {
+  if (r.dead_heat) return "";  // the DH mark says it
   if (r.margin) return r.margin;
   if (r.behind_ms == null) return "";
   return "+" + (r.behind_ms / 1000).toFixed(2).replace(".", ",");
