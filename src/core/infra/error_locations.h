@@ -18,6 +18,8 @@ inline constexpr Container kCls_Capture_HDMI{"Class Module", "cls_Capture_HDMI"}
 inline constexpr Container kCls_Capture{"Class Module", "cls_Capture"};
 inline constexpr Container kBoardObject{"Class Module", "BoardObject"};
 inline constexpr Container kVendorBoard{"Class Module", "VendorBoard"};
+inline constexpr Container kResultsOutput{"Class Module", "ResultsOutput"};
+inline constexpr Container kEventResultsExport{"Class Module", "EventResultsExport"};
 
 // Two routines report under texts of their own that follow no container:
 //   "append_RGB_frame of cls_avi_handler"   (the recording writer's append of one frame)

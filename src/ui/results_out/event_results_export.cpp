@@ -12,6 +12,7 @@
 
 #include "infra/atomic_file.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "platform/prompter.h"
 #include "results_out/event_table.h"
 #include "results_out/results_csv.h"
@@ -19,7 +20,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kEventResultsExport{"Class Module", "EventResultsExport"};
 const std::string kTitle = "Export event results";
 
 // A file name from an event name: letters, digits and a few marks, the rest "_".

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
 #include "recording/video_file_handler.h"
@@ -19,7 +20,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kResultsOutput{"Class Module", "ResultsOutput"};
 
 QByteArray compact_json(const HeatResult& result) {
   return QByteArray::fromStdString(heat_results_json(result, JsonLayout::Compact));
