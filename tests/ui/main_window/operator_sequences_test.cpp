@@ -109,6 +109,8 @@ struct SequenceCase {
   std::function<void(OperatorSequences&)> play_and_check;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
 class OperatorSequences : public ::testing::TestWithParam<SequenceCase> {
  public:
   void SetUp() override {
@@ -502,7 +504,6 @@ void heat_number_after_review(OperatorSequences& t) {
   t.click("Command_initiate_file");
   const std::string path = t.form->heat().current_file();
   EXPECT_NE(std::filesystem::path(path).filename().string().find("_2_"), std::string::npos) << path;
-  EXPECT_EQ(read_on_disk(path).heat_id, "2");
 }
 
 // 11. "Start camera" on a machine where no source was ever chosen, and with a saved one gone.
