@@ -10,6 +10,7 @@
 #include "timing/display_mill_time.h"
 #include "timing/frame_elapsed.h"
 #include "timing/ranked_result.h"
+#include "timing/slider_positions.h"
 #include "tool_status.h"
 
 namespace runora::xw3tool {
@@ -80,23 +81,23 @@ int command_click(const std::vector<std::string>& args) {
     std::cerr << "File is read only!\n";
     return kFileRefused;
   }
-  // An interlaced recording is reviewed by fields: the slider counts fields.
-  const bool by_fields = recording.RGB_interlaced();
-  const std::int32_t positions = by_fields ? recording.Num_fields() : recording.Num_Frames();
+  // The slider positions of the review window: the same picture at the same position.
+  const bool by_fields = slider_counts_fields(recording.Measured_fps(), recording.RGB_interlaced());
+  const std::int32_t positions = slider_positions(recording.Num_Frames(), by_fields);
   if (*position > positions) {
     std::cerr << "runora-xw3: position " << *position << " is beyond the recording's " << positions
               << (by_fields ? " fields\n" : " frames\n");
     return kFileRefused;
   }
-  const std::int32_t frame = by_fields ? (*position + 1) / 2 : *position;
-  const bool second_field = by_fields && *position % 2 == 0;
+  const SliderPicture shown = picture_at_position(*position, by_fields);
+  const std::int32_t frame = shown.frame;
   recording.Read_RGB_sample(frame, false);
   if (recording.Record_Error()) {
     std::cerr << "runora-xw3: frame " << frame << " has no valid record\n";
     return kFileRefused;
   }
   const std::int32_t elapsed =
-      frame_elapsed_mill(recording.Timestamp_long(), recording.Runo_start_PC_mill(), second_field,
+      frame_elapsed_mill(recording.Timestamp_long(), recording.Runo_start_PC_mill(), shown.second_field,
                          goal_compensation_mill(recording.Runo_Goal_compensation()));
   const std::int32_t time = box_click_time(elapsed, plus_hundredth);
   if (!Set_Time(recording.Header(), static_cast<std::int16_t>(*box), time, split, static_cast<std::int16_t>(*position),

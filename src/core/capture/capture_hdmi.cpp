@@ -7,6 +7,7 @@
 #include <source_location>
 
 #include "capture/crop_geometry.h"
+#include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 #include "capture/process_amt.h"
 #include "capture/stopped_after_error.h"
@@ -60,8 +61,12 @@ bool cls_Capture_HDMI::Set_Source_from_Saved() {
   Trace_Text("*Set_Source_from_Saved, begin");
   bool found = false;
   try {
-    const std::string saved_name = read_setting("capturesettings", "friendlyname", "noname");
-    const std::string saved_prop = read_setting("capturesettings", "videoproperty", "-1");
+    std::string saved_name = read_setting("capturesettings", "friendlyname", "");
+    std::string saved_prop = read_setting("capturesettings", "videoproperty", "-1");
+    // Nothing was ever chosen on this machine: the first source is the default (real devices are
+    // listed before the simulator), with its first format, and that choice is saved. The warning
+    // below stays for a saved source that has gone.
+    const bool nothing_saved = saved_name == "N/A";
     Trace_Items("*m_saved_Friendly_name = ", saved_name, " m_saved_Video_prop_num = ", saved_prop);
     for (int n = 1; n <= CaptureComponent::kMaxSources; ++n) {
       const bool opened = oCapture->open_source("video:" + std::to_string(n));
@@ -69,6 +74,13 @@ bool cls_Capture_HDMI::Set_Source_from_Saved() {
       if (!opened) break;
       const std::string friendly = oCapture->get("sourceFriendlyName");
       oCapture->get("BuildNumber");
+      if (nothing_saved) {
+        saved_name = friendly;
+        saved_prop = "0";
+        write_setting("capturesettings", "friendlyname", saved_name);
+        write_setting("capturesettings", "videoproperty", saved_prop);
+        Trace_Items("*No saved video source: the default is ", friendly);
+      }
       if (friendly != saved_name) continue;
       m_Current_FriendlyName = friendly;
       found = true;
@@ -142,6 +154,9 @@ void cls_Capture_HDMI::Stop_Capture() {
     Trace_Items(" *cls_capture Stop, object =  ", 0, " ", 0);
     oCapture->stop();
     m_is_Running = false;
+    // No heat window comes before the camera runs again (perhaps at another crop size): the
+    // memory kept for one goes back to the system.
+    FrameBufferPool::instance().release_all();
   } else {
     Trace_Text(" *cls_capture m_is_Running = False  ID = ");
   }

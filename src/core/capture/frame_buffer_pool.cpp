@@ -21,8 +21,15 @@ void FrameBufferPool::give_back(Buffer buffer, std::size_t size) {
     free_.clear();
     buffer_size_ = size;
   }
-  if ((free_.size() + 1) * size > kMaxCachedBytes) return;  // freed when `buffer` goes out of scope
+  // Freed when `buffer` goes out of scope.
+  if (free_.size() >= max_buffers_ || (free_.size() + 1) * size > kMaxCachedBytes) return;
   free_.push_back(std::move(buffer));
+}
+
+void FrameBufferPool::keep_at_most(std::size_t buffers) {
+  std::lock_guard lock(mutex_);
+  max_buffers_ = buffers;
+  if (free_.size() > buffers) free_.resize(buffers);
 }
 
 std::size_t FrameBufferPool::cached_bytes() const {

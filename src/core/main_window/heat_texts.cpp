@@ -23,6 +23,4 @@ std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
   return std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," + std::to_string(y2);
 }
 
-std::string running_fps_text(std::int32_t fps) { return std::to_string(fps) + " f/s"; }
-
 }  // namespace runora

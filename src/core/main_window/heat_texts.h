@@ -17,7 +17,4 @@ std::optional<std::string> capture_format_text(std::string_view sample_dimension
 // A goal line as the header keeps it: "x1,y1,x2,y2".
 std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
-// The running frame-rate label: "<fps> f/s".
-std::string running_fps_text(std::int32_t fps);
-
 }  // namespace runora

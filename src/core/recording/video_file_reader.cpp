@@ -16,6 +16,7 @@
 #include "recording/corrupted_frame_picture.h"
 #include "recording/recording_event_log.h"
 #include "recording/video_file_handler.h"
+#include "timing/slider_positions.h"
 
 namespace runora {
 
@@ -251,10 +252,10 @@ void cls_VideoFile_handler::decode_held_record(std::int32_t frame) {
 
 void cls_VideoFile_handler::Draw_RGB_Field(std::int32_t field, RecordingPictureBox& box) {
   try {
-    const std::int32_t frame = (field + 1) / 2;  // fields 1 and 2 are frame 1, 3 and 4 frame 2
-    Read_RGB_sample(frame, true);
+    const SliderPicture shown = picture_at_position(field, true);
+    Read_RGB_sample(shown.frame, true);
     if (m_Read_Failure_Seen) return;
-    m_Field_To_Show = static_cast<std::int16_t>(field % 2 == 1 ? 1 : 2);
+    m_Field_To_Show = static_cast<std::int16_t>(shown.second_field ? 2 : 1);
     m_Displayed_Field = field;
     if (m_Field_Picture.Width() != m_Decoded_Picture.Width() || m_Field_Picture.Height() != m_Decoded_Picture.Height()) {
       m_Field_Picture.Create(m_Decoded_Picture.Width(), m_Decoded_Picture.Height());

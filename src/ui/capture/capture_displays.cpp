@@ -16,6 +16,7 @@
 #include "capture/form_timer.h"
 #include "capture/hdmi_performance_texts.h"
 #include "capture/picture_box_target.h"
+#include "capture/running_fps_display.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
@@ -73,15 +74,7 @@ bool CaptureDisplays::limit_fps_checked() const { return m_select_video->limit_f
 void CaptureDisplays::Update_Running_Fps() {
   if (m_ending || m_parts.Label_running_fps == nullptr) return;
   try {
-    const std::optional<RunningFpsLabel> shown = running_fps_label(m_channel.Running_Fps());
-    if (!shown) return;
-    QLabel* label = m_parts.Label_running_fps;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, shown->red ? QColor(Qt::red) : QColor(Qt::blue));
-    label->setPalette(palette);
-    label->setVisible(true);
-    label->setText(QString::fromStdString(shown->text));
-    label->repaint();
+    show_running_fps(*m_parts.Label_running_fps, m_channel.Running_Fps());
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Update_Running_Fps", e);
   }

@@ -114,8 +114,7 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
       menu_, *obj_Capture_HDMI,
       CaptureDisplays::MainWindowParts{this, w_.Label_running_fps, arm_target_.get(),
                                        [this] { return w_.Label_heat_time->text(); }});
-  heat_->set_running_displays({[this] { displays_->Update_Running_Fps(); }, [this] { displays_->Clear_Running_arm(); },
-                               [this] { displays_->frame_received(); }});
+  heat_->set_running_displays({[this] { displays_->Clear_Running_arm(); }, [this] { displays_->frame_received(); }});
   // A device that stops by itself (unplugged, fallen silent) stops the camera with its reason;
   // the report waits for the component's own call to return.
   obj_Capture_HDMI->component().set_stop_sink([this](const std::string& reason) {
@@ -158,7 +157,9 @@ void Form_Runora::build_collaborators(QWidget* central) {
                                               if (w_.Frame_dogs_Heat) w_.Frame_dogs_Heat->hide();
                                             },
                                             [this] { return available_picture_height(); },
-                                            [this] { m_Print_Dog_Name.clear(); }},
+                                            [this] { m_Print_Dog_Name.clear(); },
+                                            [this] { return heat_->crop_change_allowed(); },
+                                            [this](std::int16_t w, std::int16_t h) { heat_->crop_changed(w, h); }},
                             central);
   results_output_ = new ResultsOutput(this);
   EventResultsExportHost export_host;
@@ -180,8 +181,7 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            },
                            [this] { heat_->Do_Stop_Cams(); },
                            [this] { w_.Frame_Control_status->hide(); },
-                           [this] { return heat_->heat_start() != 0; },
-                           [this] { heat_->Do_Heat_Finish(); },
+                           [this](const std::string& command) { return heat_->may_open_recording(command); },
                            {}},
       this);
 }
@@ -275,7 +275,10 @@ void Form_Runora::build_controls() {
 void Form_Runora::connect_commands() {
   auto* exit = menu_.action(QStringLiteral("item_Exit"));
   exit->setEnabled(true);
-  connect(exit, &QAction::triggered, this, [this] { Runora_End(); });
+  connect(exit, &QAction::triggered, this, [this] {
+    // Ctrl+X is also the Cut key: a running heat is not ended by a slip of the hand.
+    if (heat_->end_running_heat_for("exit Runora")) Runora_End();
+  });
   auto* blink = menu_.action(QStringLiteral("item_Blink_LED"));
   blink->setEnabled(true);
   connect(blink, &QAction::triggered, this, [this] { start_switch_->item_Blink_LED_Click(); });
@@ -416,7 +419,11 @@ void Form_Runora::changeEvent(QEvent* event) {
 }
 
 void Form_Runora::closeEvent(QCloseEvent* event) {
-  // The close is never cancelled: closing the main window ends the program.
+  // Closing the main window ends the program; only a running heat the operator keeps stops it.
+  if (!ending_ && !heat_->end_running_heat_for("exit Runora")) {
+    event->ignore();
+    return;
+  }
   Runora_End();
   event->accept();
 }

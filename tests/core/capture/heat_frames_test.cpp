@@ -129,5 +129,27 @@ TEST(frame_buffer_pool, a_new_heat_window_reuses_the_last_ones_buffers_of_the_sa
   pool.release_all();
 }
 
+TEST(frame_buffer_pool, keeps_no_more_buffers_than_the_last_heat_window_held) {
+  FrameBufferPool& pool = FrameBufferPool::instance();
+  pool.release_all();
+  const cDIBSection picture = testing_pictures::coordinate_picture(16, 16);
+  const auto one = static_cast<std::size_t>(picture.SizeImage());
+  auto window_of = [&](int frames) {
+    HeatFrames window;
+    for (int i = 0; i < frames; ++i) window.add(std::make_unique<CVideobuff_RGB>()).FillData_RGB(picture);
+  };
+  pool.keep_at_most(2);
+  window_of(3);
+  EXPECT_EQ(pool.cached_bytes(), 2 * one);
+  pool.keep_at_most(1);  // a shorter window: the rest goes back at once
+  EXPECT_EQ(pool.cached_bytes(), one);
+  pool.release_all();  // the camera stopped
+  EXPECT_EQ(pool.cached_bytes(), 0u);
+  window_of(3);
+  EXPECT_EQ(pool.cached_bytes(), one) << "the bound outlives the release";
+  pool.keep_at_most(static_cast<std::size_t>(-1));
+  pool.release_all();
+}
+
 }  // namespace
 }  // namespace runora

@@ -91,7 +91,6 @@ TEST(HeatTexts, SizeFormatLineAndRate) {
   EXPECT_FALSE(capture_format_text("720*576", 0));
   EXPECT_FALSE(capture_format_text("720*576", -40));
   EXPECT_EQ(goal_line_text(10, 0, -3, 880), "10,0,-3,880");
-  EXPECT_EQ(running_fps_text(25), "25 f/s");
 }
 
 }  // namespace

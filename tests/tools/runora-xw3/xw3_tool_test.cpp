@@ -201,6 +201,28 @@ TEST_F(Xw3ToolTest, results_as_json_and_csv_and_the_event_table_of_a_folder) {
   EXPECT_EQ(2, tool("event " + dir_.file("no-such-folder")).status);
 }
 
+TEST_F(Xw3ToolTest, click_counts_positions_as_the_review_window_does) {
+  // Frames 1000 / fps ms apart, 25 s after the start; + 2 ms as the review adds, + 20 for a second field.
+  struct Case {
+    const char* make_options;
+    const char* stored;  // at slider position 4
+  };
+  const Case cases[] = {
+      {"--fps 50 --interlaced", "25,06\n"},  // a 50 fps recording is stepped frame by frame: frame 4
+      {"--fps 50", "25,06\n"},
+      {"--fps 40", "25,08\n"},                // written progressive at 40 fps: frame 4
+      {"--fps 25 --interlaced", "25,06\n"},  // fields: frame 2's second field, 40 + 20 ms
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string rec = dir_.file("rate" + std::to_string(++n) + ".xw3");
+    ASSERT_EQ(0, tool("make " + rec + " --frames 5 --size 64x48 " + c.make_options).status);
+    const ToolRun click = tool("click " + rec + " 1 4");
+    ASSERT_EQ(0, click.status) << c.make_options << ": " << click.err;
+    EXPECT_EQ(c.stored, click.out) << c.make_options;
+  }
+}
+
 TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
   EXPECT_EQ(1, tool("").status);
   EXPECT_EQ(1, tool("info").status);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "main_window/heat/frm_progress.h"
 #include "main_window/heat/heat_camera.h"
@@ -17,7 +18,9 @@
 #include "main_window/heat_texts.h"
 #include "main_window/new_recording_path.h"
 #include "capture/dib_picture_box.h"
+#include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
+#include "capture/running_fps_display.h"
 #include "capture/stopped_after_error.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
@@ -29,6 +32,8 @@
 #include "platform/prompter.h"
 #include "recording/video_file_handler.h"
 #include "timing/display_mill_time.h"
+#include "timing/heat_window_rate.h"
+#include "timing/slider_positions.h"
 
 namespace runora {
 namespace {
@@ -133,6 +138,7 @@ void HeatLifecycle::Start_camera() {
 }
 
 void HeatLifecycle::Do_Stop_Cams() {
+  end_open_heat_window();
   w_.Command_start_camera->setText(kStartCamera);
   Stop_Camera();
 }
@@ -172,6 +178,8 @@ void HeatLifecycle::Command_initiate_file_Click() {
       prompter().beep();
       return;
     }
+    // A new file now would take the running heat's frames, timed from no start at all.
+    if (m_Heat_start != 0 && refuse_while_heat_owns_file("Initiate file")) return;
     initiate_file();
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Command_initiate_file_Click", e);
@@ -192,6 +200,7 @@ void HeatLifecycle::initiate_file() {
   const std::string path = new_recording_path(host_.capture_folder(), w_.Label_event->text().toStdString(),
                                               host_.heat_number_text(), parts);
   m_Current_file = path;
+  start_in_file_ = false;
   w_.Text_filename->setText(QString::fromStdString(path));
 
   auto& g = globals();
@@ -199,7 +208,7 @@ void HeatLifecycle::initiate_file() {
   if (auto format = capture_format_text(camera_.HDMI_Sample_Dimensions(), camera_.HDMI_10_mill()))
     g.capture_format_text = *format;
 
-  recording_.RGB_interlaced(camera_.Running_Fps() != 40);
+  recording_.RGB_interlaced(rate_is_interlaced(camera_.Running_Fps()));
   recording_.File_name(path);
   recording_.Cropped_X(host_.crop_x());
   recording_.Cropped_Y(host_.crop_y());
@@ -277,6 +286,7 @@ void HeatLifecycle::Handle_Start() {
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString());
     recording_.Write_XML_Header();
     recording_.Close_File();
+    start_in_file_ = true;
     // 0 marks "no heat running"; a start read exactly at timer value 0 is moved by one millisecond.
     m_Heat_start = m_Start_PC_mill != 0 ? m_Start_PC_mill : 1;
     Timer1_->start();
@@ -290,6 +300,8 @@ void HeatLifecycle::Handle_Start() {
 
 void HeatLifecycle::Update_heat_time() {
   if (m_Heat_start == 0) return;
+  // While a recording is open for review the label beside the frame is the frame's time.
+  if (recording_.File_open()) return;
   w_.Label_heat_time->setText(
       QString::fromStdString(Display_Mill_Time(mill_diff(timeGetTime(), m_Heat_start), false)));
   w_.Label_heat_time->repaint();
@@ -347,7 +359,34 @@ void HeatLifecycle::Handle_Capture_End() {
   }
 }
 
+void HeatLifecycle::end_open_heat_window() {
+  if (!m_Capturing) return;
+  Trace_Text("*Heat window still open: its frames are appended first");
+  w_.Label_Coll_count->hide();
+  m_Capturing = false;
+  camera_.Post_linear(false);
+  if (m_Current_file.empty()) return;
+  append_heat_window();
+}
+
+void HeatLifecycle::settle_frame_rate() {
+  if (recording_.Measured_fps() != 0) return;
+  // The heat window's own frame spacing is this heat's rate; the channel's running rate only when
+  // the window is too short to tell (its first block after start-up can be far off).
+  std::vector<std::int32_t> stamps;
+  const HeatFrames& window = g_Heat_frames();
+  for (std::int32_t i = 1; i <= window.count(); ++i) stamps.push_back(window.item(i).Capture_Mill());
+  std::int32_t fps = frames_per_second_of_stamps(stamps);
+  if (fps <= 0) fps = camera_.Running_Fps();
+  if (fps <= 0) return;
+  Trace_Items("*Frame rate settled at the first append: ", fps);
+  recording_.Running_Fps(static_cast<std::int16_t>(std::min(fps, 32767)));
+  recording_.Header().RGB_interlaced(rate_is_interlaced(fps));
+  recording_.Write_XML_Header();
+}
+
 void HeatLifecycle::append_heat_window() {
+  settle_frame_rate();
   if (recording_.Rounded_Compressed_Size() == 0) recording_.Calculate_Compressed_Size(g_Heat_frames());
   const std::int32_t n = camera_.Buff_Num();
   progress_->begin(QStringLiteral("Appending frames"));
@@ -372,6 +411,8 @@ void HeatLifecycle::append_heat_window() {
   Update_File_Size(m_Current_file);
   Do_Sleep(500, true);
   progress_->hide();
+  // The next heat window is about as long as this one: that many buffers are kept for it.
+  FrameBufferPool::instance().keep_at_most(static_cast<std::size_t>(std::max(n, 0)));
   g_Heat_frames().clear();
 }
 
@@ -396,11 +437,14 @@ void HeatLifecycle::Do_Heat_Finish() {
   try {
     m_Heat_start = 0;
     Do_Stop_Cams();
-    write_setting("Settings", "last_file", m_Current_file);
+    // "Open last heat" leads to the last heat that was started: a second finish, or the finish of
+    // a file that never saw a start, leaves it where it was.
+    if (!m_Current_file.empty() && start_in_file_) write_setting("Settings", "last_file", m_Current_file);
     w_.Frame_Control_status->hide();
     recording_.Close_File();
     const QString finished = QString::fromStdString(m_Current_file);
     m_Current_file.clear();
+    start_in_file_ = false;
     emit heat_finished(finished);
   } catch (const std::exception& e) {
     // "do_Heat_Finish" with its small d is the routine's own name in the error log, not a slip.
@@ -412,6 +456,49 @@ void HeatLifecycle::Do_Abort() {
   if (prompter().ask_ok_cancel("Aborting heat  are you sure?", "Tidora Aborting Heat") != Answer::Ok) return;
   m_Heat_start = 0;
   w_.Label_heat_time->setText(QStringLiteral("Aborted"));
+  // The aborted heat's frames were confirmed away: a re-run into this file starts with its own.
+  if (m_Capturing || g_Heat_frames().count() > 0) {
+    Trace_Items("*Abort: heat window of ", g_Heat_frames().count(), " frames dropped");
+    w_.Label_Coll_count->hide();
+    m_Capturing = false;
+    camera_.Post_linear(false);
+    g_Heat_frames().clear();
+  }
+}
+
+// ---- what the heat owns -------------------------------------------------------------------------
+
+bool HeatLifecycle::refuse_while_heat_owns_file(const std::string& command) {
+  if (m_Current_file.empty()) return false;
+  prompter().beep();
+  Trace_Items("*Refused during the heat: ", command);
+  prompter().message("\"" + command + "\" is not possible now: the heat's recording is\r\n" + m_Current_file +
+                         "\r\nEnd the heat with \"Heat finish\" first.",
+                     "Heat in progress", MessageKind::Exclamation);
+  return true;
+}
+
+bool HeatLifecycle::end_running_heat_for(const std::string& what) {
+  if (m_Heat_start == 0) return true;
+  const std::string frames =
+      m_Capturing ? "\r\nThe " + std::to_string(g_Heat_frames().count()) + " frames captured so far are kept." : "";
+  if (prompter().ask_ok_cancel("A heat is running!" + frames + "\r\nEnd the heat and " + what + "?", "Heat running") !=
+      Answer::Ok)
+    return false;
+  Timer1_->stop();
+  Do_Heat_Finish();
+  return true;
+}
+
+bool HeatLifecycle::may_open_recording(const std::string& command) {
+  if (m_Heat_start != 0) return end_running_heat_for("open a recording");
+  return !refuse_while_heat_owns_file(command);
+}
+
+bool HeatLifecycle::crop_change_allowed() { return !refuse_while_heat_owns_file("Crop size"); }
+
+void HeatLifecycle::crop_changed(std::int16_t width, std::int16_t height) {
+  if (camera_running()) camera_.set_HDMI_Crop(width, height);
 }
 
 // ---- per frame ----------------------------------------------------------------------------------
@@ -463,17 +550,11 @@ void HeatLifecycle::Update_Running_Fps() {
   }
   if (camera_silent_shown_) w_.Label_running_fps->setStyleSheet({});
   camera_silent_shown_ = false;
-  if (displays_.update_rate) {
-    displays_.update_rate();
-    return;
+  try {
+    show_running_fps(*w_.Label_running_fps, camera_.Running_Fps());
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Update_Running_Fps", e);
   }
-  const std::int16_t f = camera_.Running_Fps();
-  if (f <= 0) return;
-  w_.Label_running_fps->setStyleSheet(f > 27 ? QStringLiteral("color: rgb(255,0,0);")
-                                             : QStringLiteral("color: rgb(0,0,255);"));
-  w_.Label_running_fps->setText(QString::fromStdString(running_fps_text(f)));
-  w_.Label_running_fps->show();
-  w_.Label_running_fps->repaint();
 }
 
 }  // namespace runora

@@ -25,7 +25,6 @@ class HeatHost;
 // the performance window. When the main window hands them over they show the rate and clear the
 // arm; the heat road keeps only the silent-camera warning, which it alone can judge.
 struct RunningDisplays {
-  std::function<void()> update_rate;     // Timer_2 tick with frames arriving
   std::function<void()> clear_arm;       // the camera stopped
   std::function<void()> frame_received;  // once per frame event
 };
@@ -67,6 +66,23 @@ class HeatLifecycle : public QObject {
   // Timer_2: the measured frame rate, or that the camera has fallen silent.
   void Update_Running_Fps();
 
+  // ---- the heat owns its file, its crop and its frames ----
+  // From "Initiate file" until "Heat finish" the heat's recording, its crop and its heat window
+  // belong to it: a command that would change them is refused with a message naming the command
+  // and the recording (true when refused).
+  bool refuse_while_heat_owns_file(const std::string& command);
+  // A command that would end a running heat (exit, opening a recording) asks first; on OK the
+  // heat is finished as "Heat finish" does, captured frames appended. True when the command may go
+  // ahead: no heat was running, or the operator ended it.
+  bool end_running_heat_for(const std::string& what);
+  // Opening a recording for review: asks to end a running heat, refuses while an initiated heat
+  // waits for its start (the review would stop the camera and take the recording object).
+  bool may_open_recording(const std::string& command);
+  // The crop size chosen from the menu: refused while a heat owns its file; otherwise a running
+  // camera crops to it from the next frame on, so the new recording's size and its frames agree.
+  bool crop_change_allowed();
+  void crop_changed(std::int16_t width, std::int16_t height);
+
   // State the other parts of the window and the tests read.
   bool camera_running() const;
   std::int32_t heat_start() const { return m_Heat_start; }
@@ -92,6 +108,12 @@ class HeatLifecycle : public QObject {
   void initiate_file();
   void fill_header_names();
   void append_heat_window();
+  // A heat window still open (capture contact or button held) when the camera is stopped or the
+  // heat ends: its frames are appended first, never dropped.
+  void end_open_heat_window();
+  // A recording initiated before the camera's rate was measured (auto-initiate at the start
+  // switch) gets its rate, and the interlaced flag that follows from it, at its first append.
+  void settle_frame_rate();
   std::string time_of_day_text() const;
 
   QWidget* owner_;
@@ -110,6 +132,8 @@ class HeatLifecycle : public QObject {
   std::int32_t m_Start_local_mill = 0;
   bool m_Capturing = false;
   std::string m_Current_file;
+  // A start has been written into m_Current_file: only a started heat becomes the "last heat".
+  bool start_in_file_ = false;
   bool g_Ending = false;
   bool camera_silent_shown_ = false;
   std::int32_t last_frame_mill_ = 0;

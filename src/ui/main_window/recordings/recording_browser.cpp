@@ -106,6 +106,7 @@ void RecordingBrowser::connect_menu(const MainMenu& menu) {
 
 void RecordingBrowser::item_open_file_Click() {
   try {
+    if (host_.may_open_recording && !host_.may_open_recording("Open Runora file")) return;
     call(host_.hide_control_status);
     m_Last_folder = read_setting("Settings", "last_folder", "");
     if (m_Last_folder == "N/A") m_Last_folder.clear();
@@ -137,6 +138,9 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
     write_setting("Settings", "last_folder", m_Last_folder);
     if (!recording_.Open_File(path)) {
       prompter().message("File open failed");
+      // The recording shown before is closed already: the window says so instead of showing a
+      // picture and box buttons that no longer lead to any file.
+      Do_Close();
       return false;
     }
     if (!review_.show_recording()) {
@@ -175,7 +179,7 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
 void RecordingBrowser::item_last_heat_Click() {
   try {
     Trace_Text("item_last_heat_Click");
-    if (host_.heat_running && host_.heat_running()) call(host_.finish_heat);
+    if (host_.may_open_recording && !host_.may_open_recording("Open last heat")) return;
     const std::string path = read_setting("Settings", "last_file", "");
     std::error_code ec;
     if (path != "N/A" && !path.empty() && std::filesystem::is_regular_file(path, ec)) Handle_Open(path);
@@ -197,6 +201,9 @@ void RecordingBrowser::Do_Close() {
     label_filesize_->clear();
     results_.clear_display();
     results_.Set_Buttons();
+    // The heat labels showed the recording; from here they name the next heat again, the one the
+    // heat selector shows, which the next recording is named after.
+    label_heat_num_->setText(QString::number(heat_selector_->value()));
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Do_Close", e);
   }

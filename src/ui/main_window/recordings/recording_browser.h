@@ -34,8 +34,9 @@ struct RecordingBrowserHost {
   std::function<void()> clear_running_arm;     // performance display
   std::function<void()> stop_cameras;          // Do_Stop_Cams
   std::function<void()> hide_control_status;   // Frame_Control_status
-  std::function<bool()> heat_running;          // m_Heat_start > 0
-  std::function<void()> finish_heat;           // Do_Heat_Finish
+  // Asked before a menu command opens a recording ("Open Runora file", "Open last heat"): a running
+  // heat is ended first when the operator agrees, an initiated one refuses; false stops the command.
+  std::function<bool(const std::string& command)> may_open_recording;
   // The open dialog; returns the chosen path or nothing. Empty: a QFileDialog.
   std::function<std::optional<std::string>(const std::string& start_folder)> choose_file;
 };

@@ -33,6 +33,7 @@
 #include "recording/video_file_handler.h"
 #include "timing/display_mill_time.h"
 #include "timing/frame_elapsed.h"
+#include "timing/slider_positions.h"
 
 namespace runora {
 
@@ -364,7 +365,7 @@ void FrameReview::apply_stretch() {
 }
 
 bool FrameReview::show_recording() {
-  m_Field_display = recording_.Measured_fps() <= 40;
+  m_Field_display = slider_counts_fields(recording_.Measured_fps(), recording_.RGB_interlaced());
   m_Goal_offset = 0;
   const int w = recording_.Width();
   const int h = recording_.Height();
@@ -385,7 +386,7 @@ bool FrameReview::show_recording() {
   {
     const QSignalBlocker block(slider_);
     slider_->setMinimum(1);
-    slider_->setMaximum(std::max(1, m_Field_display ? recording_.Num_fields() : recording_.Num_Frames()));
+    slider_->setMaximum(std::max(1, slider_positions(recording_.Num_Frames(), m_Field_display)));
     slider_->setValue(1);
   }
   // The lines in effect when the heat was recorded; the settings keep theirs for the next start.
@@ -408,6 +409,10 @@ bool FrameReview::show_recording() {
 
 void FrameReview::close_view() {
   review_picture_size_ = QSize();
+  if (crop_display_pending_) {
+    crop_display_pending_ = false;
+    Set_Cropping(m_Crop_X, m_Crop_Y);
+  }
   Clear_Picture();
   label_field_->clear();
   const QSignalBlocker block(slider_);
@@ -497,10 +502,9 @@ void FrameReview::focus_picture() { picture_->setFocus(); }
 
 std::int32_t FrameReview::elapsed_at(int position) {
   // The time stamp is in the record: the frame need not be decoded to know its time.
-  const std::int32_t frame = m_Field_display ? (position + 1) / 2 : position;
-  recording_.Read_RGB_sample(frame, false);
-  const bool second_field = m_Field_display && position % 2 == 0;
-  return frame_elapsed_mill(recording_.Timestamp_long(), m_File_start_PC_mill, second_field,
+  const SliderPicture shown = picture_at_position(position, m_Field_display);
+  recording_.Read_RGB_sample(shown.frame, false);
+  return frame_elapsed_mill(recording_.Timestamp_long(), m_File_start_PC_mill, shown.second_field,
                             goal_compensation_mill(recording_.Runo_Goal_compensation()));
 }
 
@@ -576,6 +580,16 @@ void FrameReview::Slider_play_KeyDown(int key_code, Qt::KeyboardModifiers mods) 
 
 void FrameReview::item_crop_size_Click(int index) {
   if (index < 0 || index > 2) return;
+  if (host_.crop_change_allowed && !host_.crop_change_allowed()) {
+    // The tick goes back to the crop in use.
+    for (std::size_t i = 0; i < crop_items_.size(); ++i) {
+      std::int16_t w = 0;
+      std::int16_t h = 0;
+      if (crop_items_[i] != nullptr && crop_of_caption(QString::fromLatin1(kCropCaptions[i]), w, h))
+        crop_items_[i]->setChecked(w == m_Crop_X && h == m_Crop_Y);
+    }
+    return;
+  }
   QAction* item = crop_items_[static_cast<std::size_t>(index)];
   if (item != nullptr) item->setChecked(true);
   std::int16_t w = 0;
@@ -583,8 +597,11 @@ void FrameReview::item_crop_size_Click(int index) {
   if (!crop_of_caption(QString::fromLatin1(kCropCaptions[index]), w, h)) return;
   m_Crop_X = w;
   m_Crop_Y = h;
-  Set_Cropping(w, h);
+  // The crop is the camera's: an open recording keeps its own size on the screen.
+  if (recording_.File_open()) crop_display_pending_ = true;
+  else Set_Cropping(w, h);
   write_setting("Settings", "lastcrop", kCropCaptions[index]);
+  if (host_.crop_changed) host_.crop_changed(w, h);
 }
 
 void FrameReview::Set_Cropping(std::int16_t width, std::int16_t height) {

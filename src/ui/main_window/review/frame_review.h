@@ -43,6 +43,10 @@ struct FrameReviewHost {
   std::function<void()> hide_heat_data;                    // Frame_dogs_Heat, hidden while frames are shown
   std::function<int()> available_picture_height;           // pixels; the screen decides when empty
   std::function<void()> slider_released;                   // Slider_play_MouseUp: m_Print_Dog_Name := ""
+  // The crop menu: may the crop change now (a heat that owns its file says no, with its message),
+  // and the new crop for a running camera.
+  std::function<bool()> crop_change_allowed;
+  std::function<void(std::int16_t width, std::int16_t height)> crop_changed;
 };
 
 inline constexpr Bgr kGoalColour{128, 255, 128};   // light green (blue, green, red)
@@ -186,6 +190,8 @@ class FrameReview : public QObject {
   std::int16_t m_Crop_Y = 880;
   int m_Picture_base_width = 0;
   double m_Current_X_stretch = 1.0;
+  // A crop chosen while a recording is shown: the display takes it when the review closes.
+  bool crop_display_pending_ = false;
   bool m_Live_view = false;
   bool scrolling_ = false;
   ClickDebounce live_click_{299, true};

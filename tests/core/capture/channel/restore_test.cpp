@@ -3,6 +3,7 @@
 #include "capture/process_amt.h"
 #include "channel_fixture.h"
 #include "infra/program_globals.h"
+#include "infra/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace runora::test {
@@ -70,7 +71,19 @@ TEST_F(RestoreTest, unset_format_index_is_sent_as_is_and_the_format_in_use_is_de
   EXPECT_EQ(channel.Current_PropertyString(), "1920*1080/25") << "the component kept its first format";
 }
 
-TEST_F(RestoreTest, no_saved_choice_looks_for_noname_and_says_so) {
+TEST_F(RestoreTest, no_saved_choice_takes_the_first_source_quietly_and_saves_it) {
+  cls_Capture_HDMI& channel = make_channel(three_sources());
+  ASSERT_TRUE(channel.Set_Source_from_Saved());
+  EXPECT_TRUE(shown().empty()) << "nothing was saved, so nothing has gone";
+  EXPECT_EQ(fake->opened_index(), 0);
+  EXPECT_EQ(channel.Current_FriendlyName(), "USB Camera");
+  EXPECT_EQ(channel.Current_PropertyString(), "1280*720/50");
+  EXPECT_EQ(read_setting("capturesettings", "friendlyname", ""), "USB Camera");
+  EXPECT_EQ(read_setting("capturesettings", "videoproperty", ""), "0");
+}
+
+TEST_F(RestoreTest, saved_source_that_has_gone_is_searched_to_the_end_and_reported) {
+  save_choice("Old capture stick", "0");
   cls_Capture_HDMI& channel = make_channel(three_sources());
   EXPECT_FALSE(channel.Set_Source_from_Saved());
   EXPECT_FALSE(channel.SourcePropFound());
@@ -78,6 +91,7 @@ TEST_F(RestoreTest, no_saved_choice_looks_for_noname_and_says_so) {
   EXPECT_EQ(shown()[0].text, "Could not find the saved Video source! Please re-select Video source!");
   EXPECT_TRUE(opened("video:4")) << "the search runs until a source is missing";
   EXPECT_FALSE(opened("video:5"));
+  EXPECT_EQ(read_setting("capturesettings", "friendlyname", ""), "Old capture stick");
 }
 
 TEST_F(RestoreTest, name_comparison_is_exact) {
