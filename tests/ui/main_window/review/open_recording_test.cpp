@@ -128,7 +128,7 @@ TEST_F(OpenRecording, close_empties_the_display_and_the_results_and_returns_to_g
   EXPECT_TRUE(label_text(QStringLiteral("Label_field")).isEmpty());
   EXPECT_EQ(button(QStringLiteral("Cmd_Split"))->text(), QStringLiteral("Split"));
   EXPECT_TRUE(label_text(QStringLiteral("Label_name_1")).isEmpty());
-  EXPECT_EQ(label_text(QStringLiteral("Label_time_1")), QStringLiteral("00,00"));
+  EXPECT_TRUE(label_text(QStringLiteral("Label_time_1")).isEmpty());
   // Heat labels keep the closed recording; without an event file a fresh window shows "Test".
   browser->Display_Heat_Data();
   EXPECT_EQ(label_text(QStringLiteral("Label_event")), QStringLiteral("Test"));
