@@ -1,5 +1,6 @@
 #include "main_window/heat_texts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,5 +25,12 @@ std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 }
 
 std::string running_fps_text(std::int32_t fps) { return std::to_string(fps) + " f/s"; }
+
+std::string heat_length_text(std::string_view stored) {
+  std::int64_t metres = 0;
+  const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), metres);
+  if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size() || metres <= 0) return {};
+  return std::to_string(metres) + " m";
+}
 
 }  // namespace runora

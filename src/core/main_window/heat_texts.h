@@ -20,4 +20,9 @@ std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 // The running frame-rate label: "<fps> f/s".
 std::string running_fps_text(std::int32_t fps);
 
+// The heat-length label: "480 m" for a stored length of 480. A recording made without an event
+// file keeps the header's "000", which is no length: nothing is shown for it, nor for a text
+// that is no whole number of metres.
+std::string heat_length_text(std::string_view stored);
+
 }  // namespace runora

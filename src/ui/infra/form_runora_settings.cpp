@@ -162,15 +162,21 @@ void Form_Runora_settings::add_board_frame(QVBoxLayout* layout) {
     const char* key;
     const char* pattern;
     const char* hint;
+    const char* tip;
   } fields[] = {
-      {"Text_gpio_chip", "GPIO chip", "gpio_chip", "[0-9]{0,3}", "0"},
-      {"Text_gpio_lines", "GPIO lines of inputs 0, 1, ...", "gpio_lines", "[0-9, -]*", "17,27,-,22,23"},
-      {"Text_gpio_lamp_line", "GPIO lamp line", "gpio_lamp_line", "-?[0-9]{0,5}", "-1"},
+      {"Text_gpio_chip", "GPIO chip", "gpio_chip", "[0-9]{0,3}", "0", "Number of the GPIO chip (gpiochip0 is 0)"},
+      // A caption ending in "..." reads as if it were cut off; the order is told in the tool tip.
+      {"Text_gpio_lines", "GPIO input lines", "gpio_lines", "[0-9, -]*", "17,27,-,22,23",
+       "Line of board input 0, 1, 2, ... in that order, separated by commas; \"-\" for an input that is "
+       "not wired"},
+      {"Text_gpio_lamp_line", "GPIO lamp line", "gpio_lamp_line", "-?[0-9]{0,5}", "-1",
+       "Line that drives the lamp; -1 when no lamp is wired"},
   };
   for (const auto& f : fields) {
     auto* field = new QLineEdit(frame);
     field->setObjectName(QString::fromUtf8(f.name));
     field->setPlaceholderText(QString::fromUtf8(f.hint));
+    field->setToolTip(QString::fromUtf8(f.tip));
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromUtf8(f.pattern)), field));
     const std::string value = read_setting("board", f.key, "");
     if (value != "N/A") field->setText(QString::fromStdString(value));

@@ -18,6 +18,7 @@
 #include "main_window/results/result_board.h"
 #include "main_window/review/debug_text_window.h"
 #include "main_window/review/frame_review.h"
+#include "main_window/heat_texts.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/program_globals.h"
@@ -152,8 +153,7 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
     label_heat_name_->setToolTip(q(recording_.Runo_Heat_Name()));
     label_event_->setText(q(recording_.Runo_event()));
     label_event_->setToolTip(q(recording_.Runo_event()));
-    const std::string length = recording_.Runo_Heat_Length();
-    if (!length.empty()) label_heat_length_->setText(q(length + " m"));
+    label_heat_length_->setText(q(heat_length_text(recording_.Runo_Heat_Length())));
     QString caption = q(globals().program_title) + QLatin1Char(' ') + q(path);
     if (recording_.Read_only()) caption += QStringLiteral("(read-only)");
     main_window_->setWindowTitle(caption);

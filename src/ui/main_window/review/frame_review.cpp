@@ -89,6 +89,10 @@ void FrameReview::build_panel(QWidget* parent) {
   clock_font.setPointSize(20);
   clock_font.setBold(true);
   label_heat_time_->setFont(clock_font);
+  // The live clock reads "00:00,00" and a review time " 00:25,00" (a leading blank): set against
+  // its right edge in a box as wide as the longest time, the digits stay where they are.
+  label_heat_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label_heat_time_->setFixedWidth(QFontMetrics(clock_font).horizontalAdvance(QStringLiteral("-00:00:00,00")) + 8);
   label_field_ = new QLabel(panel_);
   label_field_->setObjectName(QStringLiteral("Label_field"));
   label_field_->setMinimumWidth(60);

@@ -1,11 +1,13 @@
 // Frame display: lines drawn and dragged with the mouse, storage, crop size, stretch, displacement, goto.
 #include <QAction>
+#include <QLabel>
 #include <QSlider>
 #include <QApplication>
 #include <QTest>
 
 #include "main_window/review/review_picture_box.h"
 #include "infra/settings_store.h"
+#include "timing/display_mill_time.h"
 #include "ui/main_window/review/review_fixture.h"
 
 namespace runora::test {
@@ -212,6 +214,27 @@ TEST_F(FrameDisplay, live_view_button_names_the_next_action) {
   step_clock();
   live->click();
   EXPECT_TRUE(review->live_view());
+}
+
+TEST_F(FrameDisplay, heat_clock_digits_stay_put_between_live_view_and_review) {
+  auto* clock_label = find<QLabel>(QStringLiteral("Label_heat_time"));
+  // The right-most column the text reaches, as drawn.
+  auto right_edge = [&](const QString& text) {
+    clock_label->setText(text);
+    const QImage image = clock_label->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != background) return x;
+    return -1;
+  };
+  const int live = right_edge(QStringLiteral("00:00,00"));  // the live clock after "Start camera"
+  const int review = right_edge(QString::fromStdString(Display_Mill_Time(25'000, false)));  // " 00:25,00"
+  EXPECT_GT(live, 0);
+  EXPECT_EQ(live, review);
+  const int width = clock_label->width();
+  right_edge(QString::fromStdString(Display_Mill_Time(3'725'000, false)));  // with hours
+  EXPECT_EQ(clock_label->width(), width);
 }
 
 TEST_F(FrameDisplay, moving_the_slider_without_a_recording_changes_nothing) {

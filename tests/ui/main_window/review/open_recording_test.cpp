@@ -29,6 +29,8 @@ TEST_F(OpenRecording, fifty_frames_per_second_is_reviewed_frame_by_frame) {
   EXPECT_EQ(label_text(QStringLiteral("Label_event")), QStringLiteral("Spring cup"));
   EXPECT_EQ(label_text(QStringLiteral("Label_heat_num")), QStringLiteral("7"));
   EXPECT_EQ(label_text(QStringLiteral("Label_Heat_name")), QStringLiteral("Final"));
+  // Made without an event file, the header keeps the length "000": no "000 m" is shown.
+  EXPECT_TRUE(label_text(QStringLiteral("Label_heat_length")).isEmpty());
   EXPECT_EQ(find<QLineEdit>(QStringLiteral("Text_filename"))->text().toStdString(), path);
   EXPECT_TRUE(board->panel()->isVisible());
   EXPECT_TRUE(board->results_window().isVisible());
@@ -139,12 +141,17 @@ TEST_F(OpenRecording, reports_name_the_file_and_every_box) {
   const std::string path = dir.file("report.xw3");
   make_recording(path, {.frames = 4});
   ASSERT_TRUE(open(path));
+  recording.Runo_Dog_name(2, "\xC3\x96land");                               // "Öland": two bytes, one column
+  recording.Runo_Dog_name(4, "Caf\xC3\xA9 Au Lait Express Deluxe");         // longer than its column
   const std::string report = browser->file_properties_report();
   EXPECT_NE(report.find("File name = " + path + "\n"), std::string::npos);
   EXPECT_NE(report.find("Image Size: 160*120\n"), std::string::npos);
   EXPECT_NE(report.find("Number of frames/fields = 4/4\n"), std::string::npos);
   EXPECT_NE(report.find("Event/Head number/Heat name Spring cup/7/Final\n"), std::string::npos);
   EXPECT_NE(report.find("3   Dog 3               000000 000000 0000000000\n"), std::string::npos);
+  // Names are padded and cut by characters: the times stand in the same column on every line.
+  EXPECT_NE(report.find("2   \xC3\x96land               000000 000000 0000000000\n"), std::string::npos);
+  EXPECT_NE(report.find("4   Caf\xC3\xA9 Au Lait Express000000 000000 0000000000\n"), std::string::npos) << report;
   menu.action(QStringLiteral("item_file_properties"))->trigger();
   auto* debug = window->findChild<QWidget*>(QStringLiteral("Form_debug_text"));
   ASSERT_NE(debug, nullptr);
