@@ -145,6 +145,13 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
       Do_Close();
       return false;
     }
+    // A file cut short (a full disk, a copy broken off) still opens with the frames it holds, but
+    // the operator must know that the end of the heat may be missing before timing it.
+    if (recording_.Stored_Num_Frames() > recording_.Num_Frames())
+      prompter().message("This recording is incomplete: " + std::to_string(recording_.Stored_Num_Frames()) +
+                             " frames counted, " + std::to_string(recording_.Num_Frames()) +
+                             " in the file.\nThe frames in the file can be reviewed; the rest of the heat is missing.",
+                         "Runora", MessageKind::Exclamation);
     label_read_framesize_->setText(QStringLiteral("%1*%2").arg(recording_.Width()).arg(recording_.Height()));
     Update_File_Size(path);
     text_filename_->setText(q(path));

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "main_window/review/review_picture_box.h"
 #include "infra/settings_store.h"
 #include "ui/main_window/review/review_fixture.h"
@@ -94,6 +97,33 @@ TEST_F(OpenRecording, recording_without_frames_is_refused_and_closed) {
   EXPECT_FALSE(recording.File_open());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Runora_HDMI"));
   EXPECT_FALSE(board->panel()->isVisible());
+}
+
+TEST_F(OpenRecording, a_recording_cut_short_opens_with_its_frames_and_says_so_once) {
+  const std::string path = dir.file("cut.xw3");
+  make_recording(path, {.frames = 12});
+  const auto full = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, full - (full - 4096) / 2);  // the header and about half the records
+  ASSERT_TRUE(open(path));
+  const int in_file = recording.Num_Frames();
+  ASSERT_GT(in_file, 0);
+  ASSERT_LT(in_file, 12);
+  EXPECT_EQ(find<QSlider>(QStringLiteral("Slider_play"))->maximum(), in_file);
+  const std::string said = "This recording is incomplete: 12 frames counted, " + std::to_string(in_file) +
+                           " in the file.\nThe frames in the file can be reviewed; the rest of the heat is missing.";
+  const auto times_said = [&] {
+    return std::count_if(prompts->shown.begin(), prompts->shown.end(), [&](const auto& s) { return s.text == said; });
+  };
+  EXPECT_EQ(times_said(), 1);
+  // Stepping through it says nothing more.
+  for (int p = 1; p <= in_file; ++p) set_slider(p);
+  EXPECT_EQ(times_said(), 1);
+  // A whole recording opens without the message.
+  const std::string whole = dir.file("whole.xw3");
+  make_recording(whole, {.frames = 4});
+  ASSERT_TRUE(open(whole));
+  EXPECT_EQ(times_said(), 1);
+  EXPECT_EQ(prompts->shown.size(), 1U);
 }
 
 TEST_F(OpenRecording, missing_or_foreign_file_is_refused) {
