@@ -136,6 +136,7 @@ TEST_F(ErrorWindow, send_mail_without_a_mail_program_says_so_and_offers_the_repo
   QGuiApplication::clipboard()->setText("before");
   prompts->answers.push_back(Answer::No);
   button("Cmd_mailto")->click();
+  ASSERT_FALSE(prompts->shown.empty());
   EXPECT_EQ(prompts->last_text(), question);
   EXPECT_EQ(prompts->shown.back().title, "Send mail");
   EXPECT_EQ(links, 0);
