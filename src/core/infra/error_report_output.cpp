@@ -32,6 +32,14 @@ std::string error_report_mail_link(std::string_view address, std::string_view pr
   return link;
 }
 
+std::string error_report_mail_text(std::string_view address, std::string_view program_title,
+                                   const std::vector<std::string>& entries, std::string_view comments) {
+  std::string text = "To: " + std::string(address) + "\nSubject: " + std::string(program_title) + " error\n\n";
+  for (const std::string& e : entries) text += e + "\n";
+  text += std::string(comments) + "\n";
+  return text;
+}
+
 std::vector<PrintLine> error_report_print_lines(std::string_view program_title,
                                                 const std::vector<std::string>& entries,
                                                 std::string_view comments) {

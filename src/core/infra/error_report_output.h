@@ -12,6 +12,11 @@ namespace runora {
 std::string error_report_mail_link(std::string_view address, std::string_view program_title,
                                    const std::vector<std::string>& entries, std::string_view comments);
 
+// The same mail as plain text, for pasting into a mail program by hand when none is set up here:
+// "To: <address>", "Subject: <title> error", a blank line, the entries and the comments, a line each.
+std::string error_report_mail_text(std::string_view address, std::string_view program_title,
+                                   const std::vector<std::string>& entries, std::string_view comments);
+
 // Percent-encoding of everything but the unreserved characters of a URI.
 std::string percent_encode(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "main_window/heat_texts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,13 @@ std::optional<std::string> capture_format_text(std::string_view sample_dimension
 
 std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   return std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," + std::to_string(y2);
+}
+
+std::string heat_length_text(std::string_view stored) {
+  std::int64_t metres = 0;
+  const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), metres);
+  if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size() || metres <= 0) return {};
+  return std::to_string(metres) + " m";
 }
 
 }  // namespace runora

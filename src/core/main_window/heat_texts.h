@@ -17,4 +17,9 @@ std::optional<std::string> capture_format_text(std::string_view sample_dimension
 // A goal line as the header keeps it: "x1,y1,x2,y2".
 std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
+// The heat-length label: "480 m" for a stored length of 480. A recording made without an event
+// file keeps the header's "000", which is no length: nothing is shown for it, nor for a text
+// that is no whole number of metres.
+std::string heat_length_text(std::string_view stored);
+
 }  // namespace runora

@@ -80,6 +80,8 @@ class cls_VideoFile_handler {
   void Draw_RGB_frame(std::int32_t frame, RecordingPictureBox& box);
 
   std::int32_t Num_Frames() const { return m_Num_Frames; }
+  // The frames the header counts; more than Num_Frames() when the file was cut short.
+  std::int32_t Stored_Num_Frames() const { return m_Stored_Num_Frames; }
   std::int32_t Num_fields() const { return m_Num_Fields; }
   std::int16_t Width() const { return m_Width; }
   std::int16_t Height() const { return m_Height; }

@@ -15,6 +15,10 @@ struct GoalLine {
   friend bool operator==(const GoalLine&, const GoalLine&) = default;
 };
 
+// A line whose ends coincide draws nothing: it marks no spot of the picture (a fresh
+// installation's "0,0,0,0" is such a line).
+inline bool marks_nothing(const GoalLine& line) { return line.p1 == line.p2; }
+
 // "x1,y1,x2,y2" as stored in the settings and in a recording's header.
 std::string goal_line_text(const GoalLine& line);
 

@@ -116,7 +116,14 @@ Form_HDMI_performance::Form_HDMI_performance(QWidget* parent, PrinterFactory mak
   auto* frame = new QGroupBox(QStringLiteral("HDMI Performance"), this);
   frame->setObjectName(QStringLiteral("Frame_performance"));
   auto* counters = new QGridLayout(frame);
-  counters->addWidget(new QLabel(QStringLiteral("Received    Calculated   Lost"), frame), 0, 0, 1, 3);
+  // Each word of the heading "Received    Calculated   Lost" over its own counter's column.
+  const char* const headings[][2] = {
+      {"Label_header_received", "Received"}, {"Label_header_calculated", "Calculated"}, {"Label_header_lost", "Lost"}};
+  for (int column = 0; column < 3; ++column) {
+    auto* heading = new QLabel(QString::fromLatin1(headings[column][1]), frame);
+    heading->setObjectName(QString::fromLatin1(headings[column][0]));
+    counters->addWidget(heading, 0, column);
+  }
   Label_Frames_received = text_label(frame, "Label_Frames_received");
   Label_frames_Calculated = text_label(frame, "Label_frames_Calculated");
   Label_frames_lost = text_label(frame, "Label_frames_lost");

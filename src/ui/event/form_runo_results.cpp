@@ -133,17 +133,33 @@ void Form_Runo_Results::build() {
   runora->setObjectName(QStringLiteral("Label_Runora"));
   runora->setFont(QFont(QStringLiteral("Arial"), 12));
   layout->addWidget(runora);
-  auto* header = new QLabel(QStringLiteral("Rank Dog    Name                         Time      Split"), this);
-  header->setObjectName(QStringLiteral("Label_header"));
-  layout->addWidget(header);
   auto separator = [&] {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
   };
-  separator();
 
+  // The heading's words stand in the grid of the rows, each over the column it names; one label
+  // of blanks lines up with nothing in a proportional font.
   auto* grid = new QGridLayout();
+  const struct {
+    const char* name;
+    const char* word;
+    int column;
+  } headings[] = {{"Label_header_rank", "Rank", 1},
+                  {"Label_header_dog", "Dog", 2},
+                  {"Label_header_name", "Name", 3},
+                  {"Label_header_time", "Time", 4},
+                  {"Label_header_split", "Split", 5}};
+  for (const auto& h : headings) {
+    auto* word = new QLabel(QString::fromLatin1(h.word), this);
+    word->setObjectName(QString::fromLatin1(h.name));
+    grid->addWidget(word, 0, h.column);
+  }
+  auto* heading_line = new QFrame(this);
+  heading_line->setFrameShape(QFrame::HLine);
+  grid->addWidget(heading_line, 1, 0, 1, -1);
+  constexpr int kFirstRowLine = 2;  // grid lines 0 and 1: the heading and its rule
   const QPixmap circle = dead_heat_circle();
   for (int i = 0; i < 6; ++i) {
     Row& r = row_widgets_[static_cast<std::size_t>(i)];
@@ -166,12 +182,13 @@ void Form_Runo_Results::build() {
     r.dead_circle = label(QStringLiteral("Shape_dead_circle"));
     r.dead_circle->setPixmap(circle);
     r.dead_circle->hide();
-    grid->addWidget(r.dead_circle, i, 0);
-    grid->addWidget(r.rank, i, 1);
-    grid->addWidget(r.box, i, 2);
-    grid->addWidget(r.name, i, 3);
-    grid->addWidget(r.time, i, 4);
-    grid->addWidget(r.split, i, 5);
+    const int line = kFirstRowLine + i;
+    grid->addWidget(r.dead_circle, line, 0);
+    grid->addWidget(r.rank, line, 1);
+    grid->addWidget(r.box, line, 2);
+    grid->addWidget(r.name, line, 3);
+    grid->addWidget(r.time, line, 4);
+    grid->addWidget(r.split, line, 5);
   }
   layout->addLayout(grid);
   separator();
@@ -247,17 +264,23 @@ void Form_Runo_Results::show_rows(const ResultsHeading& heading, const std::vect
 }
 
 void Form_Runo_Results::Clear_Results_Display() {
+  // With no recording open nothing of the last heat may stay: "00,00" in every row, its start
+  // time, box delay and box order would read like a heat of six real zero times.
   rows_.clear();
   event_name_->clear();
   heat_id_->clear();
   heat_name_->clear();
   heat_name_->setToolTip({});
+  heat_started_->clear();
+  box_delay_->clear();
+  box_delay_->hide();
   for (Row& r : row_widgets_) {
     r.name->clear();
     r.name->setToolTip({});
     r.rank->clear();
-    r.time->setText(QStringLiteral("00,00"));
-    r.split->setText(QStringLiteral("00,00"));
+    Paint_box(r.box, 0);
+    r.time->clear();
+    r.split->clear();
     r.dead_circle->hide();
   }
 }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -59,6 +60,20 @@ DAV_error_form::DAV_error_form(QWidget* parent) : QWidget(parent, Qt::Window | Q
     QCoreApplication::exit(0);
   };
   open_url_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  mail_program_available_ = [] {
+    // The desktop hands a mail link to xdg-open, which reports success even when nothing takes
+    // the link; so ask which program would take it.
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000)) {
+      query.kill();
+      query.waitForFinished(1000);
+      return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+  };
 
   auto* layout = new QVBoxLayout(this);
   Label1_ = add_named_label(this, "Label1");
@@ -213,8 +228,19 @@ void DAV_error_form::Send_Mail() {
   const std::string link = error_report_mail_link(kSupportMailAddress, globals().program_title,
                                                   report_entries(Text_Array()),
                                                   Text_error_comments_->toPlainText().toStdString());
-  // Failures are ignored: without a mail program the operator still has the other ways.
-  (void)open_url_(QUrl::fromEncoded(QByteArray::fromStdString(link), QUrl::StrictMode));
+  if (mail_program_available_ && mail_program_available_() &&
+      open_url_(QUrl::fromEncoded(QByteArray::fromStdString(link), QUrl::StrictMode)))
+    return;
+  // Nothing would take the mail: say so, rather than leave the operator waiting for a mail
+  // window that never comes, and offer the report as text to paste into a mail by hand.
+  if (prompter().ask_yes_no("No mail program is set up on this computer, so the report cannot be mailed from "
+                            "here.\nCopy the report to the clipboard instead, to paste it into a mail to " +
+                                std::string(kSupportMailAddress) + "?",
+                            "Send mail") != Answer::Yes)
+    return;
+  QGuiApplication::clipboard()->setText(
+      q(error_report_mail_text(kSupportMailAddress, globals().program_title, report_entries(Text_Array()),
+                               Text_error_comments_->toPlainText().toStdString())));
 }
 
 void DAV_error_form::Copy_Form_To_Clipboard() {

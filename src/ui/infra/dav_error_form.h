@@ -42,6 +42,8 @@ class DAV_error_form : public QWidget {
   // Replaceable actions for tests: ending the program and handing a link to the desktop.
   void set_exit_program(std::function<void()> f) { exit_program_ = std::move(f); }
   void set_open_url(std::function<bool(const QUrl&)> f) { open_url_ = std::move(f); }
+  // Whether the desktop has a program for mail links; the real one asks xdg-mime.
+  void set_mail_program_available(std::function<bool()> f) { mail_program_available_ = std::move(f); }
 
  private:
   void fill(const FailureRecord& failure);
@@ -55,6 +57,7 @@ class DAV_error_form : public QWidget {
   unsigned generation_ = 0;  // counts reports; a newer one started while events ran wins
   std::function<void()> exit_program_;
   std::function<bool(const QUrl&)> open_url_;
+  std::function<bool()> mail_program_available_;
 };
 
 }  // namespace runora

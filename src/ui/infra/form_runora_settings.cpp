@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -98,8 +99,10 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
                   {Check_print_dialog_, "show_printer_dialog"},
                   {Check_open_after_finish_, "open_after_finish"},
                   {Check_pdf_beside_recording_, "pdf_beside_recording"}};
+  // Every change of state is stored, not only a mouse click: a screen reader's toggle action or
+  // the keyboard changes the switch just the same, and the other windows read it from here.
   for (const auto& s : switches) {
-    connect(s.box, &QCheckBox::clicked, this,
+    connect(s.box, &QCheckBox::toggled, this,
             [key = s.key](bool checked) { write_setting("Settings", key, checked ? "1" : "0"); });
   }
   connect(Text_Box_delay_, &QLineEdit::textChanged, this,
@@ -116,6 +119,11 @@ void Form_Runora_settings::Form_Load(const Compensations& current) {
     // Filling a field counts as a change of it: the key is written with the value it had.
     Text_goalcam_delay_->setText(QString::number(current.goal_compensation));
     Text_Box_delay_->setText(QString::number(current.box_delay));
+    // Setting a switch from its key is no change of it: nothing is written back.
+    const QSignalBlocker quiet_auto(Check_Auto_init_);
+    const QSignalBlocker quiet_print(Check_print_dialog_);
+    const QSignalBlocker quiet_open(Check_open_after_finish_);
+    const QSignalBlocker quiet_pdf(Check_pdf_beside_recording_);
     Check_Auto_init_->setChecked(switch_value("auto_init"));
     Check_print_dialog_->setChecked(switch_value("show_printer_dialog"));
     Check_open_after_finish_->setChecked(switch_value("open_after_finish"));
@@ -154,15 +162,21 @@ void Form_Runora_settings::add_board_frame(QVBoxLayout* layout) {
     const char* key;
     const char* pattern;
     const char* hint;
+    const char* tip;
   } fields[] = {
-      {"Text_gpio_chip", "GPIO chip", "gpio_chip", "[0-9]{0,3}", "0"},
-      {"Text_gpio_lines", "GPIO lines of inputs 0, 1, ...", "gpio_lines", "[0-9, -]*", "17,27,-,22,23"},
-      {"Text_gpio_lamp_line", "GPIO lamp line", "gpio_lamp_line", "-?[0-9]{0,5}", "-1"},
+      {"Text_gpio_chip", "GPIO chip", "gpio_chip", "[0-9]{0,3}", "0", "Number of the GPIO chip (gpiochip0 is 0)"},
+      // A caption ending in "..." reads as if it were cut off; the order is told in the tool tip.
+      {"Text_gpio_lines", "GPIO input lines", "gpio_lines", "[0-9, -]*", "17,27,-,22,23",
+       "Line of board input 0, 1, 2, ... in that order, separated by commas; \"-\" for an input that is "
+       "not wired"},
+      {"Text_gpio_lamp_line", "GPIO lamp line", "gpio_lamp_line", "-?[0-9]{0,5}", "-1",
+       "Line that drives the lamp; -1 when no lamp is wired"},
   };
   for (const auto& f : fields) {
     auto* field = new QLineEdit(frame);
     field->setObjectName(QString::fromUtf8(f.name));
     field->setPlaceholderText(QString::fromUtf8(f.hint));
+    field->setToolTip(QString::fromUtf8(f.tip));
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromUtf8(f.pattern)), field));
     const std::string value = read_setting("board", f.key, "");
     if (value != "N/A") field->setText(QString::fromStdString(value));

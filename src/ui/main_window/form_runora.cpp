@@ -50,6 +50,7 @@
 #include "capture/device_capture_component.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
+#include "infra/form_about.h"
 #include "infra/form_runora_settings.h"
 #include "infra/infra_commands.h"
 #include "infra/init_globals.h"
@@ -290,6 +291,7 @@ void Form_Runora::connect_commands() {
     write_setting("Settings", "Heat_ID", std::to_string(v));
   });
   connect(Command_show_track_, &QPushButton::clicked, this, [this] { show_track_window(); });
+  connect_about_command(menu_.action(QStringLiteral("item_about")), this);
   // The track window belongs to the simulated board and camera only.
   Command_show_track_->setVisible(board_library().chosen() == "sim");
 }

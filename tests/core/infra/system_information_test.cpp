@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <pugixml.hpp>
+
+#include "infra/about_text.h"
 #include "infra/class_cpu_info.h"
 #include "infra/class_memstatus_2.h"
 #include "infra/get_cpu_info.h"
@@ -103,6 +106,56 @@ TEST(module_os_version, tells_bitness_and_caption) {
   if (os == "64") {
     EXPECT_EQ(Get_CPU_Bitness(), "64");
   }
+}
+
+}  // namespace
+}  // namespace runora
+
+namespace runora {
+namespace {
+
+TEST(about_text, names_program_build_libraries_and_the_machine_of_the_error_report) {
+  EXPECT_EQ(pugixml_version_text(1130), "1.13");
+  EXPECT_EQ(pugixml_version_text(190), "0.19");
+  EXPECT_EQ(libjpeg_turbo_version_text(2001005), "2.1.5");
+  EXPECT_EQ(libjpeg_turbo_version_text(3000090), "3.0.90");
+
+  AboutFacts f;
+  f.report.version_text = "1.0.0";
+  f.report.compile_date = "2024-05-01 14:00";
+  f.report.file_date = "01.05.2024 14:01:00";
+  f.report.program_folder = "/opt/runora";
+  f.report.computer_name = "track-pc";
+  f.report.windows_version = "Debian GNU/Linux 12 (bookworm)";
+  f.report.cpu_bitness = "64";
+  f.report.os_bitness = "64";
+  f.executable_path = "/opt/runora/runora";
+  f.cpu_description = "CPU= 6 4 core 3.6GHz";
+  f.memory_text = "15.58 GB (73% Free)";
+  f.board_backend = "Track simulator";
+  f.libraries = {{"Qt", "6.4.2"}, {"pugixml", "1.13"}};
+  EXPECT_EQ(about_text(f),
+            "Runora dog race timing\n"
+            "Version 1.0.0, built 2024-05-01 14:00\n"
+            "Program file: /opt/runora/runora, dated 01.05.2024 14:01:00\n"
+            "\n"
+            "Libraries:\n"
+            "  Qt 6.4.2\n"
+            "  pugixml 1.13\n"
+            "  Board: Track simulator\n"
+            "\n"
+            "System:\n"
+            "  Computer name: track-pc\n"
+            "  Processor: CPU= 6 4 core 3.6GHz, 64 bit\n"
+            "  Memory: 15.58 GB (73% Free)\n"
+            "  Operating system: Debian GNU/Linux 12 (bookworm), 64 bit\n"
+            "  Program folder: /opt/runora\n");
+  // The libraries this program is built with are listed by the core itself.
+  const auto core = core_library_versions();
+  ASSERT_EQ(core.size(), 2U);
+  EXPECT_EQ(core[0].name, "pugixml");
+  EXPECT_EQ(core[0].version, pugixml_version_text(PUGIXML_VERSION));
+  EXPECT_EQ(core[1].name, "libjpeg-turbo");
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ TEST(ArrangeForm, ControlsBesideTheTallerBlock) {
   EXPECT_EQ(a.window_height, 671);
 }
 
+TEST(HeatTexts, HeatLengthOnlyForAPositiveNumberOfMetres) {
+  EXPECT_EQ(heat_length_text("480"), "480 m");
+  EXPECT_EQ(heat_length_text("0480"), "480 m");
+  for (const char* none : {"000", "0", "", "-5", "480m", " 480", "abc"}) EXPECT_EQ(heat_length_text(none), "") << none;
+}
+
 TEST(HeatTexts, SizeFormatLineAndRate) {
   EXPECT_EQ(recording_size_text(1, 12897484), "1/ 12.3 MB");
   EXPECT_EQ(recording_size_text(0, 0), "0/ 0.0 MB");

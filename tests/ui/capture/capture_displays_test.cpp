@@ -169,6 +169,18 @@ TEST_F(Displays, performance_window_texts_and_counters_from_the_frames) {
   EXPECT_EQ(perf_label("Label_frames_Calculated"), "250");
   EXPECT_EQ(perf_label("Label_frames_lost"), "0");
   shot(&w, "form_hdmi_performance");
+  // Each counter stands under the word of the heading that names it.
+  const char* const columns[][2] = {{"Label_header_received", "Label_Frames_received"},
+                                    {"Label_header_calculated", "Label_frames_Calculated"},
+                                    {"Label_header_lost", "Label_frames_lost"}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c[0]);
+    const QLabel* heading = w.findChild<QLabel*>(c[0]);
+    const QLabel* counter = w.findChild<QLabel*>(c[1]);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->mapTo(&w, QPoint(0, 0)).x(), counter->mapTo(&w, QPoint(0, 0)).x());
+    EXPECT_LT(heading->mapTo(&w, QPoint(0, 0)).y(), counter->mapTo(&w, QPoint(0, 0)).y());
+  }
 
   // Clicking "lost" starts counting again; then 10 s at 20 f/s.
   QTest::mouseClick(w.findChild<QLabel*>("Label_frames_lost"), Qt::LeftButton);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "infra/form_runora_settings.h"
@@ -37,6 +39,20 @@ TEST(BoardSettingsFrame, shows_and_stores_the_board_backend_and_gpio_lines) {
     EXPECT_EQ(read_setting("board", "gpio_lamp_line", ""), "26");
     backend->setCurrentIndex(0);
     EXPECT_EQ(read_setting("board", "backend", ""), "N/A") << "Automatic stores no choice";
+
+    // Every caption is whole on screen and none ends in "...", which reads as cut off.
+    window.show();
+    QCoreApplication::processEvents();
+    auto* form = window.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    for (QLineEdit* field : {lines, lamp}) {
+      auto* caption = qobject_cast<QLabel*>(form->labelForField(field));
+      ASSERT_NE(caption, nullptr);
+      SCOPED_TRACE(caption->text().toStdString());
+      EXPECT_FALSE(caption->text().endsWith(QStringLiteral("...")));
+      EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    }
+    EXPECT_TRUE(lines->toolTip().contains(QStringLiteral("input 0, 1, 2")));
   }
   globals().ini_file_path = saved;
 }

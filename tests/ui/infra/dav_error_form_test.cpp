@@ -93,11 +93,14 @@ TEST_F(ErrorWindow, buttons_save_mail_copy_and_exit) {
   EXPECT_EQ(prompts->last_text(), "Error info appended to file: " + data_file("Runora_errlog.txt"));
 
   QUrl opened;
+  w->set_mail_program_available([] { return true; });
   w->set_open_url([&](const QUrl& url) {
     opened = url;
-    return false;  // no mail program: ignored
+    return true;
   });
+  const std::size_t shown_before = prompts->shown.size();
   button("Cmd_mailto")->click();
+  EXPECT_EQ(prompts->shown.size(), shown_before) << "the mail program takes it from here";
   const QString link = opened.toString(QUrl::FullyEncoded);
   EXPECT_TRUE(link.startsWith("mailto:support@runora.example?Subject=%20Runora_HDMI%20error&Body=")) << link.toStdString();
   EXPECT_TRUE(link.contains("Division%20by%20zero%0D%0A"));
@@ -113,6 +116,50 @@ TEST_F(ErrorWindow, buttons_save_mail_copy_and_exit) {
   w->set_exit_program([&] { ++exits; });
   button("Cmd_exit")->click();
   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ErrorWindow, send_mail_without_a_mail_program_says_so_and_offers_the_report_as_text) {
+  commands.Misbehave();
+  DAV_error_form* w = installer.window();
+  w->findChild<QPlainTextEdit*>("Text_error_comments")->setPlainText("At the third heat");
+  int links = 0;
+  w->set_open_url([&](const QUrl&) {
+    ++links;
+    return true;
+  });
+  const std::string question =
+      "No mail program is set up on this computer, so the report cannot be mailed from here.\n"
+      "Copy the report to the clipboard instead, to paste it into a mail to support@runora.example?";
+
+  // None set up: the link is not handed on; "No" leaves the clipboard alone.
+  w->set_mail_program_available([] { return false; });
+  QGuiApplication::clipboard()->setText("before");
+  prompts->answers.push_back(Answer::No);
+  button("Cmd_mailto")->click();
+  ASSERT_FALSE(prompts->shown.empty());
+  EXPECT_EQ(prompts->last_text(), question);
+  EXPECT_EQ(prompts->shown.back().title, "Send mail");
+  EXPECT_EQ(links, 0);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+  // "Yes": the whole report as text, addressed, with the comments.
+  prompts->answers.push_back(Answer::Yes);
+  button("Cmd_mailto")->click();
+  const QString text = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(text.startsWith("To: support@runora.example\nSubject: Runora_HDMI error\n\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("error description: 11, Division by zero\n"));
+  EXPECT_TRUE(text.endsWith("At the third heat\n"));
+
+  // A program is named but will not take the link: the same offer.
+  w->set_mail_program_available([] { return true; });
+  w->set_open_url([&](const QUrl&) {
+    ++links;
+    return false;
+  });
+  prompts->shown.clear();
+  button("Cmd_mailto")->click();
+  EXPECT_EQ(links, 1);
+  EXPECT_EQ(prompts->last_text(), question);
 }
 
 TEST_F(ErrorWindow, print_report) {

@@ -1,5 +1,7 @@
 #include "infra/form_runora_settings.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,27 @@ TEST_F(SettingsWindow, every_change_is_written_at_once) {
 
   w->findChild<QPushButton*>("Command_hide")->click();
   EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(SettingsWindow, a_switch_toggled_by_an_assistive_tool_is_stored_too) {
+  write_setting("Settings", "auto_init", "1");
+  const auto w = make(Compensations{});
+  w->show();
+  EXPECT_EQ(stored("auto_init"), "1");
+  for (const char* name : {"Check_Auto_init", "Check_open_after_finish"}) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->findChild<QCheckBox*>(name));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  }
+  EXPECT_EQ(stored("auto_init"), "0");
+  EXPECT_EQ(stored("open_after_finish"), "1");
+  // The keyboard's space bar is a change of state as well.
+  auto* print = w->findChild<QCheckBox*>("Check_print_dialog");
+  print->setFocus();
+  QTest::keyClick(print, Qt::Key_Space);
+  EXPECT_EQ(stored("show_printer_dialog"), "1");
 }
 
 TEST_F(SettingsWindow, a_switch_that_is_no_number_is_reported) {

@@ -5,7 +5,10 @@
 // command line. Time is a test clock stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +186,37 @@ TEST_F(IntegratedRoad, RecordingOnTheCommandLineOpensAfterStartUpAndAMissingOneI
     EXPECT_FALSE(form.recording().File_open());
     EXPECT_EQ(prompts->texts().size(), messages) << "a missing file is passed over in silence";
   }
+}
+
+TEST_F(IntegratedRoad, HelpAboutShowsProgramLibrariesAndMachineAndCopiesItAll) {
+  Form_Runora form;
+  ASSERT_TRUE(form.Form_Load());
+  QAction* about = form.main_menu().action(QStringLiteral("item_about"));
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(about->isEnabled());
+  about->trigger();
+  auto* window = form.findChild<QWidget*>(QStringLiteral("Form_about"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  const QString text = form.findChild<QPlainTextEdit*>(QStringLiteral("Text_about"))->toPlainText();
+  const ProgramGlobals& g = globals();
+  for (const std::string& part :
+       {std::string("Runora dog race timing\nVersion ") + g.version_text + ", built ",
+        std::string("  Qt ") + qVersion(), std::string("  pugixml "), std::string("  libjpeg-turbo "),
+        std::string("  libv4l2 "), std::string("  libgpiod "), std::string("  Board: Track simulator"),
+        "  Computer name: " + g.computer_name, "  Processor: " + g.cpu_description, "  Memory: " + g.memory_text,
+        "  Operating system: " + g.windows_version, "  Program folder: " + g.program_folder}) {
+    EXPECT_TRUE(text.contains(QString::fromStdString(part))) << part << "\n" << text.toStdString();
+  }
+  EXPECT_FALSE(text.contains(QStringLiteral("version unknown")));
+  QApplication::clipboard()->clear();
+  form.findChild<QPushButton*>(QStringLiteral("Command_copy"), Qt::FindChildrenRecursively)->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+  form.findChild<QPushButton*>(QStringLiteral("Command_close"))->click();
+  EXPECT_FALSE(window->isVisible());
+  // Opened again: the same window.
+  about->trigger();
+  EXPECT_EQ(form.findChildren<QWidget*>(QStringLiteral("Form_about")).size(), 1);
 }
 
 TEST_F(IntegratedRoad, VisibleResultsWindowFollowsTheMainWindowIntoTheTaskBarAndBack) {

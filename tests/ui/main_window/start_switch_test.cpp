@@ -8,6 +8,7 @@
 
 #include "main_window/start_switch/control_box.h"
 #include "main_window/start_switch/led_picture.h"
+#include "main_window/start_switch/lamp_picture.h"
 #include "main_window/start_switch/start_switch.h"
 #include "main_window/start_switch/switch_picture.h"
 #include "board/board_library.h"
@@ -158,6 +159,26 @@ TEST_F(StartSwitchTest, AttachDetachAndTheControlBox) {
   EXPECT_FALSE(box->isEnabled());
   EXPECT_EQ(box->Label_attached->text(), QStringLiteral("Not attached"));
   EXPECT_EQ(globals().board_serial, "777");
+}
+
+TEST_F(StartSwitchTest, RemoteLampWordStaysInsideTheLamp) {
+  FakeBoardObject& board = opened_board();
+  board.attach();
+  const QRect lamp = box->Shape_RM_open->geometry();
+  const QRect goal_lamp = box->Shape_camera_2->geometry();
+  // The panel left of the goal lamp, but for the remote lamp and the rim its pen draws, is bare.
+  const QRect rim = lamp.adjusted(-3, -3, 3, 3);
+  const QColor panel = box->Picture_lamps->colour_at(QPoint(0, 0));
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "Closed" : "Open");
+    board.change_input(0, closed);
+    ASSERT_EQ(box->Picture_lamps->last_word(), closed ? QStringLiteral("Closed") : QStringLiteral("Open"));
+    int spilled = 0;
+    for (int x = 0; x < goal_lamp.left() - 3; ++x)
+      for (int y = 0; y < box->Picture_lamps->height(); ++y)
+        if (!rim.contains(x, y) && box->Picture_lamps->colour_at(QPoint(x, y)) != panel) ++spilled;
+    EXPECT_EQ(spilled, 0);
+  }
 }
 
 TEST_F(StartSwitchTest, LampByHandAndBlink) {

@@ -19,8 +19,17 @@ std::string zero_padded(std::int64_t value, int digits) {
 }  // namespace
 
 std::string padded_name(const std::string& name, std::size_t width) {
-  std::string out = name.substr(0, width);
-  out.resize(width, ' ');
+  // Names are UTF-8: "Ö" is two bytes but one column. Counting characters (bytes that start one)
+  // keeps the columns after the name in line, and a cut never splits a character.
+  std::string out;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const bool starts_character = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+    if (starts_character && characters == width) break;
+    if (starts_character) ++characters;
+    out += name[i];
+  }
+  out.append(width - characters, ' ');
   return out;
 }
 

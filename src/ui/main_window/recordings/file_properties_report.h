@@ -9,7 +9,7 @@ class cls_VideoFile_handler;
 
 std::string file_properties_report(cls_VideoFile_handler& recording);
 
-// A dog name cut or padded with blanks to exactly `width` characters (Latin-1 bytes).
+// A dog name (UTF-8) cut or padded with blanks to exactly `width` characters, not bytes.
 std::string padded_name(const std::string& name, std::size_t width);
 
 }  // namespace runora

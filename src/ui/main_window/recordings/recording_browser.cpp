@@ -18,6 +18,7 @@
 #include "main_window/results/result_board.h"
 #include "main_window/review/debug_text_window.h"
 #include "main_window/review/frame_review.h"
+#include "main_window/heat_texts.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/program_globals.h"
@@ -148,6 +149,13 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
       Do_Close();
       return false;
     }
+    // A file cut short (a full disk, a copy broken off) still opens with the frames it holds, but
+    // the operator must know that the end of the heat may be missing before timing it.
+    if (recording_.Stored_Num_Frames() > recording_.Num_Frames())
+      prompter().message("This recording is incomplete: " + std::to_string(recording_.Stored_Num_Frames()) +
+                             " frames counted, " + std::to_string(recording_.Num_Frames()) +
+                             " in the file.\nThe frames in the file can be reviewed; the rest of the heat is missing.",
+                         "Runora", MessageKind::Exclamation);
     label_read_framesize_->setText(QStringLiteral("%1*%2").arg(recording_.Width()).arg(recording_.Height()));
     Update_File_Size(path);
     text_filename_->setText(q(path));
@@ -156,8 +164,7 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
     label_heat_name_->setToolTip(q(recording_.Runo_Heat_Name()));
     label_event_->setText(q(recording_.Runo_event()));
     label_event_->setToolTip(q(recording_.Runo_event()));
-    const std::string length = recording_.Runo_Heat_Length();
-    if (!length.empty()) label_heat_length_->setText(q(length + " m"));
+    label_heat_length_->setText(q(heat_length_text(recording_.Runo_Heat_Length())));
     QString caption = q(globals().program_title) + QLatin1Char(' ') + q(path);
     if (recording_.Read_only()) caption += QStringLiteral("(read-only)");
     main_window_->setWindowTitle(caption);

@@ -90,6 +90,10 @@ void FrameReview::build_panel(QWidget* parent) {
   clock_font.setPointSize(20);
   clock_font.setBold(true);
   label_heat_time_->setFont(clock_font);
+  // The live clock reads "00:00,00" and a review time " 00:25,00" (a leading blank): set against
+  // its right edge in a box as wide as the longest time, the digits stay where they are.
+  label_heat_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label_heat_time_->setFixedWidth(QFontMetrics(clock_font).horizontalAdvance(QStringLiteral("-00:00:00,00")) + 8);
   label_field_ = new QLabel(panel_);
   label_field_->setObjectName(QStringLiteral("Label_field"));
   label_field_->setMinimumWidth(60);
@@ -163,6 +167,14 @@ void FrameReview::Read_Goal_Lines() {
     } catch (const std::exception& e) {
       // One bad stored line keeps its old value; the other camera's line is still read.
       report_failure(kForm_Runora, "Read_Goal_Lines", e);
+    }
+    // A new installation has no stored line: it starts with the line down the middle of the
+    // picture, as "Reset Goal line" puts it, so the first heat is recorded and reviewed with a
+    // line to time against. It is stored only when the operator drags it.
+    if (marks_nothing(GoalLine{line_p1(n - 1), line_p2(n - 1)})) {
+      const QSize picture = picture_size();
+      const GoalLine middle = reset_goal_line(picture.width(), picture.height());
+      set_line(n - 1, middle.p1, middle.p2);
     }
   }
 }
@@ -329,8 +341,9 @@ void FrameReview::Picture_out_MouseMove(Qt::MouseButtons buttons, int x, int y) 
     const auto i = static_cast<std::size_t>(m_Active_camera - 1);
     (m_Drag_point == 1 ? m_Line_P1[i] : m_Line_P2[i]) = to_picture(moved->x, moved->y);
     m_Line_moved = true;
-    // While reviewing there is no live picture to show the drag: the frame is shown again.
-    if (recording_.File_open() && !m_Live_view) {
+    // While reviewing there is no live picture to show the drag: the frame is shown again. An open
+    // recording means the camera is stopped, whatever the live-view switch says.
+    if (recording_.File_open()) {
       Slider_play_Scroll();
       Draw_Goalline_Selection_Boxes();
       picture_->update();
@@ -348,6 +361,8 @@ void FrameReview::Picture_out_MouseUp() {
     if (m_Line_moved) {
       Save_Goal_line();
       m_Line_moved = false;
+      // The frame is shown again with the line where it was let go, without the selection boxes.
+      if (recording_.File_open()) Slider_play_Scroll();
     }
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Picture_out_MouseUp", e);
@@ -393,7 +408,9 @@ bool FrameReview::show_recording() {
   const std::string stored[2] = {recording_.Runo_Goal_Finish(), recording_.Runo_Goal_Split()};
   for (int i = 0; i < 2; ++i) {
     try {
-      if (const auto line = parse_goal_line(stored[i])) set_line(i, line->p1, line->p2);
+      // A stored line whose ends coincide (a heat recorded before any line was set) marks
+      // nothing: the line in use stays, so the review still has a line to time against.
+      if (const auto line = parse_goal_line(stored[i]); line && !marks_nothing(*line)) set_line(i, line->p1, line->p2);
     } catch (const std::exception&) {
       // A recording made without that line keeps the header's placeholder text: the line in
       // use stays as it is.

@@ -1,6 +1,9 @@
 #include "main_window/start_switch/lamp_picture.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "main_window/lamp_disc.h"
 
@@ -41,12 +44,21 @@ void LampPicture::draw_disc(QPoint centre, int radius, std::uint32_t inner, std:
   update();
 }
 
-void LampPicture::draw_word(QPoint at, const QString& word, QColor colour) {
+void LampPicture::draw_word(QRect lamp, const QString& word, QColor colour) {
   if (surface_.isNull()) clear();
   QPainter p(&surface_);
-  p.setFont(QFont(QStringLiteral("Arial"), 12));
+  // "Closed" in Arial 12 is wider than the lamp: the word is made smaller rather than spilling
+  // over the lamp's rim onto the panel.
+  QFont font(QStringLiteral("Arial"), 12);
+  const int room = std::max(1, lamp.width() - 4);
+  while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(word) > room)
+    font.setPointSize(font.pointSize() - 1);
+  p.setFont(font);
   p.setPen(colour);
-  p.drawText(at + QPoint(0, p.fontMetrics().ascent()), word);
+  const QFontMetrics metrics(font);
+  const int left = lamp.x() + (lamp.width() - metrics.horizontalAdvance(word)) / 2;
+  const int top = std::min(lamp.y() + lamp.height() / 3, lamp.bottom() - metrics.height());
+  p.drawText(QPoint(left, top + metrics.ascent()), word);
   last_word_ = word;
   update();
 }

@@ -177,12 +177,12 @@ void StartSwitch::draw_remote_lamp(bool closed) {
   if (closed) {
     colour_label(box_.Label_RM, QStringLiteral("RM closed"), QColor(255, 128, 0));
     box_.Picture_lamps->draw_disc(c, m->width() / 2, rgb(255, 255, 255), rgb(197, 132, 0));
-    box_.Picture_lamps->draw_word(QPoint(m->x(), m->y() + m->height() / 3), QStringLiteral("Closed"), Qt::blue);
+    box_.Picture_lamps->draw_word(m->geometry(), QStringLiteral("Closed"), Qt::blue);
   } else {
     colour_label(box_.Label_RM, QStringLiteral("RM open"), Qt::black);
     // The rim colour is what the button-face colour value leaves in its low bytes.
     box_.Picture_lamps->draw_disc(c, m->width() / 2, rgb(255, 255, 255), rgb(15, 0, 0));
-    box_.Picture_lamps->draw_word(QPoint(m->x(), m->y() + m->height() / 3), QStringLiteral("Open"), Qt::white);
+    box_.Picture_lamps->draw_word(m->geometry(), QStringLiteral("Open"), Qt::white);
   }
 }
 

@@ -1,11 +1,13 @@
 // Frame display: lines drawn and dragged with the mouse, storage, crop size, stretch, displacement, goto.
 #include <QAction>
+#include <QLabel>
 #include <QSlider>
 #include <QApplication>
 #include <QTest>
 
 #include "main_window/review/review_picture_box.h"
 #include "infra/settings_store.h"
+#include "timing/display_mill_time.h"
 #include "ui/main_window/review/review_fixture.h"
 
 namespace runora::test {
@@ -68,12 +70,49 @@ TEST_F(FrameDisplay, stored_lines_are_read_at_start_and_reset_puts_the_line_in_t
   write_setting("Goal_lines", "Goal_line2", "N/A");
   review->Read_Goal_Lines();
   EXPECT_EQ(review->goal_line_text(0), "100,50,100,900");
-  EXPECT_EQ(review->goal_line_text(1), "0,0,0,0");
+  // No stored split line: it starts down the middle of the 400*880 crop, not at 0,0.
+  EXPECT_EQ(review->goal_line_text(1), "200,88,200,792");
   menu.action(QStringLiteral("item_crop_size_1"))->trigger();
   menu.action(QStringLiteral("item_reset_line"))->trigger();
   // The middle of the 600*1080 crop (the display around it is 604*1084).
   EXPECT_EQ(review->goal_line_text(0), "300,108,300,972");
   EXPECT_EQ(read_setting("Goal_lines", "Goal_line1", ""), "100,50,100,900");  // stored only after a drag
+}
+
+TEST_F(FrameDisplay, first_review_of_a_new_installation_shows_the_line_down_the_middle) {
+  // Nothing stored: the lines start where "Reset Goal line" puts them, in pixels of the crop.
+  review->Read_Last_Crop();
+  review->Read_Goal_Lines();
+  EXPECT_EQ(review->goal_line_text(0), "200,88,200,792");
+  EXPECT_EQ(read_setting("Goal_lines", "Goal_line1", ""), "N/A");  // stored only after a drag
+  // A heat recorded before any line was set carries "0,0,0,0": the line in use is shown instead.
+  const std::string path = dir.file("first.xw3");
+  make_recording(path, {.width = 400, .height = 880, .frames = 4, .goal_line = "0,0,0,0"});
+  ASSERT_TRUE(open(path)) << prompts->last_text();
+  EXPECT_EQ(review->goal_line_text(0), "200,88,200,792");
+  EXPECT_EQ(pixel_at(review, 200, 440), kGoalColour);
+}
+
+TEST_F(FrameDisplay, a_line_dragged_in_review_is_drawn_where_it_was_let_go) {
+  // After a heat the live-view switch is still on, but the camera is stopped: the review must
+  // show the drag itself.
+  review->set_live_view(true);
+  const std::string path = dir.file("redraw.xw3");
+  make_recording(path, {.frames = 4});
+  ASSERT_TRUE(open(path));
+  QWidget* picture = review->picture_box();
+  // Lower end (80,110) to (120,110): the line's middle moves from x 80 to x 100.
+  QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, QPoint(80, 110));
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, 110), picture->mapToGlobal(QPointF(120, 110)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+  EXPECT_EQ(pixel_at(review, 100, 60), kGoalColour);  // shown while dragging
+  QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, QPoint(120, 110));
+  EXPECT_EQ(read_setting("Goal_lines", "Goal_line1", ""), "80,10,120,110");
+  EXPECT_EQ(pixel_at(review, 100, 60), kGoalColour);
+  EXPECT_NE(pixel_at(review, 80, 60), kGoalColour);  // the old place is clear
+  // The selection boxes of the drag are gone: the frame was shown again.
+  EXPECT_NE(pixel_at(review, 120 + 6, 110), (Bgr{255, 0, 0}));
 }
 
 TEST_F(FrameDisplay, a_line_marks_the_same_spot_of_the_picture_on_a_display_scaled_down_to_the_screen) {
@@ -175,6 +214,27 @@ TEST_F(FrameDisplay, live_view_button_names_the_next_action) {
   step_clock();
   live->click();
   EXPECT_TRUE(review->live_view());
+}
+
+TEST_F(FrameDisplay, heat_clock_digits_stay_put_between_live_view_and_review) {
+  auto* clock_label = find<QLabel>(QStringLiteral("Label_heat_time"));
+  // The right-most column the text reaches, as drawn.
+  auto right_edge = [&](const QString& text) {
+    clock_label->setText(text);
+    const QImage image = clock_label->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != background) return x;
+    return -1;
+  };
+  const int live = right_edge(QStringLiteral("00:00,00"));  // the live clock after "Start camera"
+  const int review = right_edge(QString::fromStdString(Display_Mill_Time(25'000, false)));  // " 00:25,00"
+  EXPECT_GT(live, 0);
+  EXPECT_EQ(live, review);
+  const int width = clock_label->width();
+  right_edge(QString::fromStdString(Display_Mill_Time(3'725'000, false)));  // with hours
+  EXPECT_EQ(clock_label->width(), width);
 }
 
 TEST_F(FrameDisplay, moving_the_slider_without_a_recording_changes_nothing) {

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "main_window/review/review_picture_box.h"
 #include "infra/settings_store.h"
 #include "ui/main_window/review/review_fixture.h"
@@ -29,6 +32,8 @@ TEST_F(OpenRecording, fifty_frames_per_second_is_reviewed_frame_by_frame) {
   EXPECT_EQ(label_text(QStringLiteral("Label_event")), QStringLiteral("Spring cup"));
   EXPECT_EQ(label_text(QStringLiteral("Label_heat_num")), QStringLiteral("7"));
   EXPECT_EQ(label_text(QStringLiteral("Label_Heat_name")), QStringLiteral("Final"));
+  // Made without an event file, the header keeps the length "000": no "000 m" is shown.
+  EXPECT_TRUE(label_text(QStringLiteral("Label_heat_length")).isEmpty());
   EXPECT_EQ(find<QLineEdit>(QStringLiteral("Text_filename"))->text().toStdString(), path);
   EXPECT_TRUE(board->panel()->isVisible());
   EXPECT_TRUE(board->results_window().isVisible());
@@ -94,6 +99,33 @@ TEST_F(OpenRecording, recording_without_frames_is_refused_and_closed) {
   EXPECT_FALSE(board->panel()->isVisible());
 }
 
+TEST_F(OpenRecording, a_recording_cut_short_opens_with_its_frames_and_says_so_once) {
+  const std::string path = dir.file("cut.xw3");
+  make_recording(path, {.frames = 12});
+  const auto full = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, full - (full - 4096) / 2);  // the header and about half the records
+  ASSERT_TRUE(open(path));
+  const int in_file = recording.Num_Frames();
+  ASSERT_GT(in_file, 0);
+  ASSERT_LT(in_file, 12);
+  EXPECT_EQ(find<QSlider>(QStringLiteral("Slider_play"))->maximum(), in_file);
+  const std::string said = "This recording is incomplete: 12 frames counted, " + std::to_string(in_file) +
+                           " in the file.\nThe frames in the file can be reviewed; the rest of the heat is missing.";
+  const auto times_said = [&] {
+    return std::count_if(prompts->shown.begin(), prompts->shown.end(), [&](const auto& s) { return s.text == said; });
+  };
+  EXPECT_EQ(times_said(), 1);
+  // Stepping through it says nothing more.
+  for (int p = 1; p <= in_file; ++p) set_slider(p);
+  EXPECT_EQ(times_said(), 1);
+  // A whole recording opens without the message.
+  const std::string whole = dir.file("whole.xw3");
+  make_recording(whole, {.frames = 4});
+  ASSERT_TRUE(open(whole));
+  EXPECT_EQ(times_said(), 1);
+  EXPECT_EQ(prompts->shown.size(), 1U);
+}
+
 TEST_F(OpenRecording, missing_or_foreign_file_is_refused) {
   EXPECT_FALSE(open(dir.file("nothing.xw3")));
   EXPECT_TRUE(prompts->saw("File open failed"));
@@ -128,7 +160,7 @@ TEST_F(OpenRecording, close_empties_the_display_and_the_results_and_returns_to_g
   EXPECT_TRUE(label_text(QStringLiteral("Label_field")).isEmpty());
   EXPECT_EQ(button(QStringLiteral("Cmd_Split"))->text(), QStringLiteral("Split"));
   EXPECT_TRUE(label_text(QStringLiteral("Label_name_1")).isEmpty());
-  EXPECT_EQ(label_text(QStringLiteral("Label_time_1")), QStringLiteral("00,00"));
+  EXPECT_TRUE(label_text(QStringLiteral("Label_time_1")).isEmpty());
   // Heat labels keep the closed recording; without an event file a fresh window shows "Test".
   browser->Display_Heat_Data();
   EXPECT_EQ(label_text(QStringLiteral("Label_event")), QStringLiteral("Test"));
@@ -139,12 +171,17 @@ TEST_F(OpenRecording, reports_name_the_file_and_every_box) {
   const std::string path = dir.file("report.xw3");
   make_recording(path, {.frames = 4});
   ASSERT_TRUE(open(path));
+  recording.Runo_Dog_name(2, "\xC3\x96land");                               // "Öland": two bytes, one column
+  recording.Runo_Dog_name(4, "Caf\xC3\xA9 Au Lait Express Deluxe");         // longer than its column
   const std::string report = browser->file_properties_report();
   EXPECT_NE(report.find("File name = " + path + "\n"), std::string::npos);
   EXPECT_NE(report.find("Image Size: 160*120\n"), std::string::npos);
   EXPECT_NE(report.find("Number of frames/fields = 4/4\n"), std::string::npos);
   EXPECT_NE(report.find("Event/Head number/Heat name Spring cup/7/Final\n"), std::string::npos);
   EXPECT_NE(report.find("3   Dog 3               000000 000000 0000000000\n"), std::string::npos);
+  // Names are padded and cut by characters: the times stand in the same column on every line.
+  EXPECT_NE(report.find("2   \xC3\x96land               000000 000000 0000000000\n"), std::string::npos);
+  EXPECT_NE(report.find("4   Caf\xC3\xA9 Au Lait Express000000 000000 0000000000\n"), std::string::npos) << report;
   menu.action(QStringLiteral("item_file_properties"))->trigger();
   auto* debug = window->findChild<QWidget*>(QStringLiteral("Form_debug_text"));
   ASSERT_NE(debug, nullptr);

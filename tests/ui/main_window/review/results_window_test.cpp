@@ -76,6 +76,52 @@ TEST_F(TimedHeat, rows_are_ranked_with_names_times_splits_and_box_pictures) {
   EXPECT_EQ(second_box.pixel(second_box.width() - 3, 2), qRgb(181, 0, 0));  // box 1 dark red
 }
 
+TEST_F(TimedHeat, heading_words_stand_over_the_columns_they_name) {
+  results().show();
+  QCoreApplication::processEvents();
+  const struct {
+    const char* heading;
+    const char* column;
+  } pairs[] = {{"Label_header_rank", "Label_rank_1"},
+               {"Label_header_dog", "Picture_box_1"},
+               {"Label_header_name", "Label_name_1"},
+               {"Label_header_time", "Label_time_1"},
+               {"Label_header_split", "Label_Split_6"}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.heading);
+    const QLabel* heading = find<QLabel>(QString::fromLatin1(p.heading));
+    const QLabel* cell = find<QLabel>(QString::fromLatin1(p.column));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(heading->mapTo(&results(), QPoint(0, 0)).x(), cell->mapTo(&results(), QPoint(0, 0)).x());
+    EXPECT_LT(heading->mapTo(&results(), QPoint(0, 0)).y(), cell->mapTo(&results(), QPoint(0, 0)).y());
+  }
+  EXPECT_EQ(label_text(QStringLiteral("Label_header_time")), QStringLiteral("Time"));
+}
+
+TEST_F(TimedHeat, closing_the_recording_leaves_empty_rows_not_zero_times) {
+  // A box delay on show, as the settings give it, so that its label is there to be cleared.
+  ResultsHeading heading{"Spring cup", "7", "Final", "2024-05-01 14:00:00", 120};
+  results().show_rows(heading, results().rows());
+  ASSERT_TRUE(find<QLabel>(QStringLiteral("Label_box_delay"))->isVisible());
+  menu.action(QStringLiteral("item_close_file"))->trigger();
+  EXPECT_TRUE(label_text(QStringLiteral("Label_heat_started")).isEmpty());
+  EXPECT_FALSE(find<QLabel>(QStringLiteral("Label_box_delay"))->isVisible());
+  for (int r = 1; r <= 6; ++r) {
+    const QString n = QString::number(r);
+    SCOPED_TRACE(r);
+    EXPECT_TRUE(label_text(QStringLiteral("Label_rank_") + n).isEmpty());
+    EXPECT_TRUE(label_text(QStringLiteral("Label_name_") + n).isEmpty());
+    EXPECT_TRUE(label_text(QStringLiteral("Label_time_") + n).isEmpty());
+    EXPECT_TRUE(label_text(QStringLiteral("Label_Split_") + n).isEmpty());
+    // No box colours of the last heat's order.
+    const QImage box = find<QLabel>(QStringLiteral("Picture_box_") + n)->pixmap().toImage();
+    EXPECT_EQ(qAlpha(box.pixel(box.width() / 2, box.height() / 2)), 0);
+  }
+  // Export has nothing to list.
+  EXPECT_EQ(results().Export_to_Clipboard(), "Heat\r\n");
+}
+
 TEST_F(TimedHeat, export_lists_named_rows_with_split_only_where_set) {
   const std::string text = results().Export_to_Clipboard();
   EXPECT_EQ(text.substr(0, 13), "Heat7\r\n1\tDog ");
