@@ -170,7 +170,9 @@ void cls_Capture_HDMI::OnRGBEvent(const FrameView& frame) {
   m_last_Buffsize = static_cast<std::int64_t>(frame.size_bytes());
 
   const std::int32_t now = timeGetTime();
+  const StampSource source_before = m_Stamp_rule.source();
   const CaptureStampRule::Decision stamp = m_Stamp_rule.decide(frame.stamp, now);
+  if (m_Stamp_rule.source() != source_before) Trace_Items("*", m_Stamp_rule.source_text());
   if (!stamp.keep) {
     Trace_Items("*cls_Capture_HDMI frame skipped: ", m_Stamp_rule.reason());
     return;

@@ -56,12 +56,13 @@ CaptureStampRule::Decision CaptureStampRule::decide(const FrameStamp& stamp, std
   }
   if (source_ == StampSource::none) return on_arrival(arrival, "the device's first time stamp " + problem);
 
-  ++refused_;
   ++refused_in_row_;
-  reason_ = "a time stamp " + problem;
   if (refused_in_row_ >= kRefusalsBeforeArrival) {
+    // This frame is kept, stamped on arrival like every later one.
     return on_arrival(arrival, std::to_string(refused_in_row_) + " time stamps in a row refused, the last " + problem);
   }
+  ++refused_;
+  reason_ = "a time stamp " + problem;
   return {false, 0};
 }
 

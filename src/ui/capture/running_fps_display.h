@@ -7,6 +7,6 @@ namespace runora {
 
 // Shows the rate in the label, blue, or red above 27 f/s; a rate not yet measured (0 or less)
 // leaves the label as it is.
-void show_running_fps(QLabel& label, double fps);
+void show_running_fps(QLabel& label, double fps, double expected_fps = 25.0);
 
 }  // namespace runora
