@@ -2,14 +2,14 @@
 // could possibly do with it: a plain memcpy of the window's raw bytes. For a YUYV 1920x1080 frame
 // and the 600x1080 crop: libyuv's conversion of the window into bottom-up BGR24 and a row-by-row
 // memcpy of the window's YUYV bytes are timed in the same loop on alternating recorded frames, and
-// the medians of both and their ratio are reported, with the conversion's share of one core at 50
+// the medians of both (processor time of the thread) and their ratio are reported, with the conversion's share of one core at 50
 // frames a second. NV12 and motion JPEG windows are timed too.
 #include <benchmark/benchmark.h>
 
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -43,8 +43,12 @@ double median(std::vector<double> samples) {
   return samples[samples.size() / 2];
 }
 
-double elapsed_ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
+// The benchmark thread's processor time in ms: what the capture thread spends, unaffected by other
+// programs taking the processor in between (the figures are about cost, not about the load).
+double cpu_now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The window's YUYV bytes, row by row, into a buffer of their own.
@@ -71,17 +75,17 @@ void BM_Yuyv1080CropTo600x1080VersusMemcpy(benchmark::State& state) {
     const auto& to_convert = frames[n % kFrames];
     const auto& to_copy = frames[(n + 2) % kFrames];
     ++n;
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = cpu_now_ms();
     failed = !converter.convert({YuvLayout::yuyv, to_convert.data(), to_convert.size(), kWidth, kHeight, kWidth * 2},
                                 kWindow, picture.data(), kPictureStride) ||
              failed;
     benchmark::ClobberMemory();
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t1 = cpu_now_ms();
     copy_window(to_copy, copy);
     benchmark::ClobberMemory();
-    const auto t2 = std::chrono::steady_clock::now();
-    convert_samples.push_back(elapsed_ms(t0, t1));
-    memcpy_samples.push_back(elapsed_ms(t1, t2));
+    const auto t2 = cpu_now_ms();
+    convert_samples.push_back(t1 - t0);
+    memcpy_samples.push_back(t2 - t1);
   }
   if (failed) {
     state.SkipWithError("the conversion refused the frame");
@@ -109,11 +113,11 @@ void BM_Nv12_1080CropTo600x1080(benchmark::State& state) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(kPictureStride) * kWindow.height);
   std::vector<double> samples;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = cpu_now_ms();
     converter.convert({YuvLayout::nv12, frame.data(), frame.size(), kWidth, kHeight, kWidth}, kWindow, picture.data(),
                       kPictureStride);
     benchmark::ClobberMemory();
-    samples.push_back(elapsed_ms(t0, std::chrono::steady_clock::now()));
+    samples.push_back(cpu_now_ms() - t0);
   }
   state.counters["convert_ms_median"] = median(samples);
   state.counters["core_share_at_50fps"] = median(samples) * kFramesPerSecond / 1000.0;
@@ -137,10 +141,10 @@ void BM_Mjpeg1080DecodeAndCrop(benchmark::State& state) {
   std::vector<double> samples;
   bool failed = false;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = cpu_now_ms();
     failed = !decoder.decode(jpeg, jpeg_size, kWidth, kHeight, kWindow, picture.data(), kPictureStride, error) || failed;
     benchmark::ClobberMemory();
-    samples.push_back(elapsed_ms(t0, std::chrono::steady_clock::now()));
+    samples.push_back(cpu_now_ms() - t0);
   }
   tjFree(jpeg);
   if (failed) {

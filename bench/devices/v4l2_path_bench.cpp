@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+
 #include "capture/capture_hdmi.h"
 #include "capture/capture_source_registry.h"
 #include "capture/device_capture_component.h"
@@ -57,8 +60,21 @@ double wall_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The top-down BGR24 of a recorded frame as libv4lconvert makes it on its own, for checking what the
-// path delivered.
+// The top-down BGR24 of a recorded frame as libyuv converts the whole frame in one call, for
+// checking what the path delivered.
+std::vector<std::uint8_t> whole_frame_by_libyuv(std::size_t frame) {
+  RecordedYuyvIo source;
+  const std::vector<std::uint8_t>& yuyv = source.recorded_frame(frame);
+  std::vector<std::uint8_t> argb(std::size_t{RecordedYuyvIo::kWidth} * RecordedYuyvIo::kHeight * 4);
+  std::vector<std::uint8_t> bgr(std::size_t{RecordedYuyvIo::kWidth} * RecordedYuyvIo::kHeight * 3);
+  libyuv::YUY2ToARGB(yuyv.data(), RecordedYuyvIo::kWidth * 2, argb.data(), RecordedYuyvIo::kWidth * 4,
+                     RecordedYuyvIo::kWidth, RecordedYuyvIo::kHeight);
+  libyuv::ARGBToRGB24(argb.data(), RecordedYuyvIo::kWidth * 4, bgr.data(), RecordedYuyvIo::kWidth * 3,
+                      RecordedYuyvIo::kWidth, RecordedYuyvIo::kHeight);
+  return bgr;
+}
+
+// The top-down BGR24 of a recorded frame as libv4lconvert makes it on its own.
 std::vector<std::uint8_t> converted(std::size_t frame) {
   RecordedYuyvIo converter;
   const int fd = converter.open_device(converter.device_paths().front());
@@ -110,26 +126,29 @@ struct StickChannel {
     return true;
   }
 
-  // Takes one frame and checks the working picture holds the centre of the recorded frame as
-  // libv4lconvert converts it (both use the BT.601 matrix; their rounding differs by a few levels),
-  // so the timed path is known to convert, turn the rows and crop for real.
-  std::string check_first_frame(int& largest_difference) {
+  // Takes one frame and checks the working picture holds exactly the centre of the recorded frame
+  // converted whole by libyuv, so the timed path is known to convert, turn the rows and crop for
+  // real. Also tells how far libv4lconvert's conversion of the same frame lies from it: its YUYV
+  // formula leaves out the expansion of video-range luma, so its pictures are flatter.
+  std::string check_first_frame(int& levels_off_libv4lconvert) {
     if (!take_frame()) return "the channel did not get the frame";
-    const std::vector<std::uint8_t> bgr = converted(0);
-    if (bgr.empty()) return "libv4lconvert refused the recorded frame";
+    const std::vector<std::uint8_t> exact = whole_frame_by_libyuv(0);
+    const std::vector<std::uint8_t> old_path = converted(0);
+    if (old_path.empty()) return "libv4lconvert refused the recorded frame";
     const cDIBSection& crop = channel->Crop_DIB();
     if (crop.Width() != kCropWidth || crop.Height() != kCropHeight) return "the working picture has the wrong size";
     const std::size_t left = (RecordedYuyvIo::kWidth - static_cast<std::size_t>(kCropWidth)) / 2;
-    largest_difference = 0;
+    const auto row_bytes = static_cast<std::size_t>(kCropWidth) * 3;
+    levels_off_libv4lconvert = 0;
     for (std::int32_t y = 0; y < kCropHeight; ++y) {
-      const std::uint8_t* expected = bgr.data() + (static_cast<std::size_t>(y) * RecordedYuyvIo::kWidth + left) * 3;
+      const std::size_t at = (static_cast<std::size_t>(y) * RecordedYuyvIo::kWidth + left) * 3;
       const std::uint8_t* got = crop.row_from_top(y);
-      for (std::size_t i = 0; i < static_cast<std::size_t>(kCropWidth) * 3; ++i) {
-        largest_difference = std::max(largest_difference, std::abs(int{got[i]} - int{expected[i]}));
+      if (std::memcmp(got, exact.data() + at, row_bytes) != 0) {
+        return "row " + std::to_string(y) + " of the working picture is not the converted frame's";
       }
-    }
-    if (largest_difference > 8) {
-      return "the working picture differs from the converted frame by " + std::to_string(largest_difference) + " levels";
+      for (std::size_t i = 0; i < row_bytes; ++i) {
+        levels_off_libv4lconvert = std::max(levels_off_libv4lconvert, std::abs(int{got[i]} - int{old_path[at + i]}));
+      }
     }
     return {};
   }
