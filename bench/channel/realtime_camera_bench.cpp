@@ -86,15 +86,19 @@ struct LiveCamera {
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
 
-  // The stored frames' stamps against the camera's timeline (one frame every interval from the
-  // first): false when a frame is missing from the store.
+  // The stored frames' stamps against the camera's timeline, on which it takes one frame every
+  // interval from the first (a frame dropped on the way leaves a gap, not a shift): how far each
+  // stamp lies from its place there, and how late the window's thread stored the frame after
+  // that moment. False when nothing was stored.
   bool timeline(std::int32_t interval_ms, std::vector<double>& stamp_error, std::vector<double>& late) const {
     const HeatFrames& frames = g_Heat_frames();
     if (frames.count() == 0) return false;
     const std::int32_t first = frames.item(1).Capture_Mill();
     for (std::int32_t i = 1; i <= frames.count(); ++i) {
-      const std::int32_t taken = mill_add(first, (i - 1) * interval_ms);
-      stamp_error.push_back(std::abs(mill_diff(frames.item(i).Capture_Mill(), taken)));
+      const std::int32_t stamp = frames.item(i).Capture_Mill();
+      const std::int32_t place = (mill_diff(stamp, first) + interval_ms / 2) / interval_ms;
+      const std::int32_t taken = mill_add(first, place * interval_ms);
+      stamp_error.push_back(std::abs(mill_diff(stamp, taken)));
       late.push_back(mill_diff(handled_at[static_cast<std::size_t>(i - 1)], taken));
     }
     return true;
@@ -119,8 +123,8 @@ void BM_SimulatedHeatWithA200msWindowStall(benchmark::State& state) {
       state.SkipWithError("no frame was stored");
       return;
     }
-    worst_error = std::max(worst_error, *std::max_element(error.begin(), error.end()));
-    worst_late = std::max(worst_late, *std::max_element(late.begin(), late.end()));
+    for (const double e : error) worst_error = std::max(worst_error, e);
+    for (const double l : late) worst_late = std::max(worst_late, l);
     errors.insert(errors.end(), error.begin(), error.end());
     lates.insert(lates.end(), late.begin(), late.end());
     dropped += live.component->counters().dropped;
@@ -158,7 +162,7 @@ void BM_SimulatedHeatAt200fpsStoredAndAppended(benchmark::State& state) {
     // Frames missing between the first and the last stored one.
     for (std::int32_t i = 2; i <= window.count(); ++i) {
       const std::int32_t step = mill_diff(window.item(i).Capture_Mill(), window.item(i - 1).Capture_Mill());
-      if (step != 5) gaps += step / 5 - 1;
+      if (step != 5) gaps += (step + 2) / 5 - 1;
     }
     frames_stored += window.count();
     frames_taken += window.count() + static_cast<double>(live.component->counters().dropped);

@@ -135,7 +135,7 @@ Form_HDMI_performance::Form_HDMI_performance(QWidget* parent, PrinterFactory mak
   } rows[] = {{"Video Source/Property", "Label_prop", &Label_prop},
               {"Actual sample dimensions, fps", "Label_HDMI_dimensions", &Label_HDMI_dimensions},
               {"", "Label_min_max_fps", &Label_min_max_fps},
-              {"Time stamps", "Label_stamp_source", &Label_stamp_source},
+              {"", "Label_stamp_source", &Label_stamp_source},
               {"Frames lost", "Label_capture_losses", &Label_capture_losses},
               {"Windows version", "Label_Windows_version", &Label_Windows_version},
               {"Pc info", "Lbl_PC_info", &Lbl_PC_info}};
