@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "capture/capture_hdmi.h"
@@ -49,9 +50,12 @@ class ChannelOverV4l2 : public ::testing::Test {
     g_Heat_frames().clear();
   }
 
-  // A frame the camera stamped `age_ms` before now, with the driver's flags.
-  void push_taken(std::int32_t age_ms, std::uint32_t flags = V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC) {
-    const auto taken_us = (static_cast<std::int64_t>(static_cast<std::uint32_t>(monotonic_mill())) - age_ms) * 1000;
+  // A frame the camera stamped `age_ms` before `now` (the clock's present reading when not given),
+  // with the driver's flags.
+  void push_taken(std::int32_t age_ms, std::uint32_t flags = V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC,
+                  std::optional<std::int32_t> now = std::nullopt) {
+    const std::int32_t base = now.value_or(monotonic_mill());
+    const auto taken_us = (static_cast<std::int64_t>(static_cast<std::uint32_t>(base)) - age_ms) * 1000;
     stamps_.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(taken_us / 1000)));
     io_->push_frame({test::numbered_bgr_frame(kWidth, kHeight), flags, taken_us, -1});
   }
@@ -69,9 +73,10 @@ class ChannelOverV4l2 : public ::testing::Test {
 };
 
 TEST_F(ChannelOverV4l2, monotonic_driver_stamps_are_the_stored_frames_capture_times) {
-  push_taken(60);
-  push_taken(40);
-  push_taken(20);
+  const std::int32_t now = monotonic_mill();
+  push_taken(60, V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC, now);
+  push_taken(40, V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC, now);
+  push_taken(20, V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC, now);
   ASSERT_TRUE(wait_until([&] { return g_Heat_frames().count() == 3; }));
   EXPECT_EQ(stored_stamps(), stamps_);
   EXPECT_EQ(channel_->stamp_rule().source(), StampSource::device);
