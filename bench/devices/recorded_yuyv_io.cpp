@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "recorded_yuyv_frame.h"
 #include "capture/v4l2_bgr_conversion.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kPath = "/dev/video0";
 constexpr std::int64_t kOffsetStep = 0x1000000;  // mapping offsets of consecutive buffers
-constexpr std::uint32_t kFrameIntervalUs = 20'000;
 
 template <std::size_t N>
 void put_text(std::uint8_t (&field)[N], const char* text) {
@@ -75,7 +75,9 @@ v4l2_pix_format RecordedYuyvIo::yuyv_format() {
 
 std::vector<std::string> RecordedYuyvIo::device_paths() { return {kPath}; }
 
+
 int RecordedYuyvIo::open_device(const std::string& path) {
+  std::lock_guard lock(mutex_);
   if (path != kPath) return -ENOENT;
   // A real descriptor, so the event loop can watch it and libv4lconvert can be given it.
   const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -85,26 +87,50 @@ int RecordedYuyvIo::open_device(const std::string& path) {
 }
 
 void RecordedYuyvIo::close_device(int fd) {
+  std::lock_guard lock(mutex_);
   if (open_.erase(fd) == 0) return;
   forget_converter(fd);
   ::close(fd);
 }
 
+void RecordedYuyvIo::make_frame_ready() {
+  std::lock_guard lock(mutex_);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  ready_times_us_.push_back(static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000);
+  if (streaming_fd_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(streaming_fd_, &one, sizeof one);
+  }
+}
+
+std::uint64_t RecordedYuyvIo::frames_dequeued() const {
+  std::lock_guard lock(mutex_);
+  return dequeued_;
+}
+
 int RecordedYuyvIo::dequeue(v4l2_buffer& buffer) {
-  if (!streaming_ || ready_ == 0 || driver_owned_.empty()) return -EAGAIN;
-  --ready_;
+  if (!streaming_ || ready_times_us_.empty() || driver_owned_.empty()) return -EAGAIN;
+  const std::int64_t time_us = ready_times_us_.front();
+  ready_times_us_.pop_front();
+  if (ready_times_us_.empty()) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(streaming_fd_, &count, sizeof count);
+  }
+  ++dequeued_;
   const std::uint32_t index = driver_owned_.front();
   driver_owned_.pop_front();
   buffer.index = index;
   buffer.bytesused = static_cast<std::uint32_t>(buffers_[index].size());
-  buffer.flags = V4L2_BUF_FLAG_MAPPED | V4L2_BUF_FLAG_DONE;
-  const std::uint64_t time_us = ++dequeued_ * kFrameIntervalUs;
+  buffer.flags = V4L2_BUF_FLAG_MAPPED | V4L2_BUF_FLAG_DONE | V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC |
+                 V4L2_BUF_FLAG_TSTAMP_SRC_EOF;
   buffer.timestamp.tv_sec = static_cast<time_t>(time_us / 1'000'000);
   buffer.timestamp.tv_usec = static_cast<suseconds_t>(time_us % 1'000'000);
   return 0;
 }
 
 int RecordedYuyvIo::ioctl(int fd, unsigned long request, void* arg) {
+  std::lock_guard lock(mutex_);
   if (open_.count(fd) == 0) return -EBADF;
   switch (request) {
     case VIDIOC_QUERYCAP: {
@@ -173,11 +199,13 @@ int RecordedYuyvIo::ioctl(int fd, unsigned long request, void* arg) {
       return dequeue(*static_cast<v4l2_buffer*>(arg));
     case VIDIOC_STREAMON:
       streaming_ = true;
+      streaming_fd_ = fd;
       return 0;
     case VIDIOC_STREAMOFF:
       streaming_ = false;
+      streaming_fd_ = -1;
       driver_owned_.clear();
-      ready_ = 0;
+      ready_times_us_.clear();
       return 0;
     default:
       return -ENOTTY;
@@ -185,6 +213,7 @@ int RecordedYuyvIo::ioctl(int fd, unsigned long request, void* arg) {
 }
 
 void* RecordedYuyvIo::map(int fd, std::size_t length, std::int64_t offset) {
+  std::lock_guard lock(mutex_);
   if (open_.count(fd) == 0 || offset % kOffsetStep != 0) return nullptr;
   const auto index = static_cast<std::size_t>(offset / kOffsetStep);
   if (index >= buffers_.size() || buffers_[index].size() != length) return nullptr;
@@ -197,6 +226,7 @@ void RecordedYuyvIo::unmap(void*, std::size_t) {}
 std::int64_t RecordedYuyvIo::convert_to_bgr24(int fd, const v4l2_pix_format& source, const std::uint8_t* src,
                                               std::size_t src_size, std::uint8_t* dst, std::size_t dst_size,
                                               std::string& error) {
+  std::lock_guard lock(mutex_);
   if (src_size > INT_MAX || dst_size > INT_MAX) {
     error = "frame too large to convert";
     return -1;

@@ -1,6 +1,6 @@
 #pragma once
 // A V4L2 machine with one capture stick streaming YUYV 1920x1080 at 50 fps from recorded-looking
-// frames, behind the same device layer the camera backend uses. The driver's buffers are filled
+// frames, behind the same device layer the camera backend uses; buffers carry monotonic stamps. The driver's buffers are filled
 // once when they are granted, as a real driver's DMA fills them without costing the processor, so
 // a dequeue hands over a full buffer at no copy. Frames are converted by the machine's own
 // libv4lconvert with the call the real device layer makes; only the converter is created over this
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ class RecordedYuyvIo final : public V4l2Io {
   RecordedYuyvIo();
   ~RecordedYuyvIo() override;
 
-  // The driver has finished one more buffer: the next dequeue gets it.
-  void make_frame_ready() { ++ready_; }
-  std::uint64_t frames_dequeued() const { return dequeued_; }
+  // The driver has finished one more buffer, stamped now on the monotonic clock: the next dequeue
+  // gets it, and the descriptor becomes readable for the capture thread.
+  void make_frame_ready();
+  std::uint64_t frames_dequeued() const;
   const std::vector<std::uint8_t>& recorded_frame(std::size_t i) const { return recorded_[i % recorded_.size()]; }
   static v4l2_pix_format yuyv_format();
 
@@ -48,13 +50,16 @@ class RecordedYuyvIo final : public V4l2Io {
   int dequeue(v4l2_buffer& buffer);
   void forget_converter(int fd);
 
+  // The capture thread dequeues while the benchmark makes frames ready.
+  mutable std::recursive_mutex mutex_;
+  int streaming_fd_ = -1;
+  std::deque<std::int64_t> ready_times_us_;
   std::vector<std::vector<std::uint8_t>> recorded_;
   std::map<int, v4lconvert_data*> converters_;  // one per descriptor, as the real device layer keeps them
   std::set<int> open_;
   std::vector<std::vector<std::uint8_t>> buffers_;
   std::deque<std::uint32_t> driver_owned_;
   bool streaming_ = false;
-  std::uint64_t ready_ = 0;
   std::uint64_t dequeued_ = 0;
 };
 

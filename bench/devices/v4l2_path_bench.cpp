@@ -1,23 +1,29 @@
 // What a YUYV 1920x1080 capture stick costs the processor per frame on the V4L2 path: the camera
-// backend's own code (dequeue from the driver, libv4lconvert to BGR24, bottom-up rows, buffer given
-// back) and then the capture channel's frame event with its 600x1080 centred crop; each figure also
-// as the share of one core it takes at 50 frames a second. The conversion alone is timed too.
+// backend's capture thread (dequeue from the driver, libyuv conversion of the 600x1080 crop window
+// only, bottom-up rows, buffer given back, hand-over through the queue) and then the capture
+// channel's frame event on the window's thread; each figure also as the share of one core it takes
+// at 50 frames a second. libv4lconvert's conversion of a whole frame, the path before, is timed
+// too for comparison.
 //
 // The device is a scripted stick behind the backend's device layer whose buffers hold
-// recorded-looking frames (gradients and sensor noise); the conversion is the machine's
-// libv4lconvert, called as the real device layer calls it. Times are the thread's processor time,
-// which is what the share of a core means; the wall-clock time is given beside it.
+// recorded-looking frames (gradients and sensor noise). Processor times are the process's (both
+// threads) and the window thread's own; the wall-clock time per frame is given beside them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
 
 #include "capture/capture_hdmi.h"
 #include "capture/capture_source_registry.h"
@@ -35,8 +41,7 @@ constexpr std::int16_t kCropWidth = 600;
 constexpr std::int16_t kCropHeight = 1080;
 constexpr double kFramesPerSecond = 50.0;
 
-// The backend's notifier and watchdog want a Qt application; its event loop never runs here, the
-// benchmark takes the frames itself as the notifier would.
+// The hand-over to the window's thread goes through Qt's event queue.
 QCoreApplication& bench_app() {
   static int argc = 1;
   static char name[] = "bench_v4l2_path";
@@ -45,9 +50,9 @@ QCoreApplication& bench_app() {
   return app;
 }
 
-double thread_cpu_ms() {
+double cpu_ms(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -55,16 +60,21 @@ double wall_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Per-frame figures of a timed loop over `frames` frames.
-void report(benchmark::State& state, double cpu_ms, double elapsed_ms, std::int64_t frames) {
-  const double per_frame_cpu = cpu_ms / static_cast<double>(frames);
-  state.counters["ms_per_frame"] = per_frame_cpu;
-  state.counters["wall_ms_per_frame"] = elapsed_ms / static_cast<double>(frames);
-  state.counters["core_share_at_50fps"] = per_frame_cpu * kFramesPerSecond / 1000.0;
+// The top-down BGR24 of a recorded frame as libyuv converts the whole frame in one call, for
+// checking what the path delivered.
+std::vector<std::uint8_t> whole_frame_by_libyuv(std::size_t frame) {
+  RecordedYuyvIo source;
+  const std::vector<std::uint8_t>& yuyv = source.recorded_frame(frame);
+  std::vector<std::uint8_t> argb(std::size_t{RecordedYuyvIo::kWidth} * RecordedYuyvIo::kHeight * 4);
+  std::vector<std::uint8_t> bgr(std::size_t{RecordedYuyvIo::kWidth} * RecordedYuyvIo::kHeight * 3);
+  libyuv::YUY2ToARGB(yuyv.data(), RecordedYuyvIo::kWidth * 2, argb.data(), RecordedYuyvIo::kWidth * 4,
+                     RecordedYuyvIo::kWidth, RecordedYuyvIo::kHeight);
+  libyuv::ARGBToRGB24(argb.data(), RecordedYuyvIo::kWidth * 4, bgr.data(), RecordedYuyvIo::kWidth * 3,
+                      RecordedYuyvIo::kWidth, RecordedYuyvIo::kHeight);
+  return bgr;
 }
 
-// The top-down BGR24 of a recorded frame as libv4lconvert makes it on its own, for checking what the
-// path delivered.
+// The top-down BGR24 of a recorded frame as libv4lconvert makes it on its own.
 std::vector<std::uint8_t> converted(std::size_t frame) {
   RecordedYuyvIo converter;
   const int fd = converter.open_device(converter.device_paths().front());
@@ -103,99 +113,85 @@ struct StickChannel {
 
   bool streaming() const { return device != nullptr && device->running(); }
 
-  void take_frame() {
+  // One frame from the driver through the capture thread to the channel; false when it did not
+  // arrive within a second.
+  bool take_frame() {
+    const std::int32_t before = channel->HDMI_events();
     io->make_frame_ready();
-    device->read_frames();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (channel->HDMI_events() == before) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
   }
 
-  // Takes one frame and checks the working picture holds the centre of the converted recorded
-  // frame, so the timed path is known to convert, turn the rows and crop for real.
-  std::string check_first_frame() {
-    const std::int32_t before = channel->HDMI_events();
-    take_frame();
-    if (channel->HDMI_events() != before + 1) return "the channel did not get the frame";
-    const std::vector<std::uint8_t> bgr = converted(0);
-    if (bgr.empty()) return "libv4lconvert refused the recorded frame";
+  // Takes one frame and checks the working picture holds exactly the centre of the recorded frame
+  // converted whole by libyuv, so the timed path is known to convert, turn the rows and crop for
+  // real. Also tells how far libv4lconvert's conversion of the same frame lies from it: its YUYV
+  // formula leaves out the expansion of video-range luma, so its pictures are flatter.
+  std::string check_first_frame(int& levels_off_libv4lconvert) {
+    if (!take_frame()) return "the channel did not get the frame";
+    const std::vector<std::uint8_t> exact = whole_frame_by_libyuv(0);
+    const std::vector<std::uint8_t> old_path = converted(0);
+    if (old_path.empty()) return "libv4lconvert refused the recorded frame";
     const cDIBSection& crop = channel->Crop_DIB();
     if (crop.Width() != kCropWidth || crop.Height() != kCropHeight) return "the working picture has the wrong size";
     const std::size_t left = (RecordedYuyvIo::kWidth - static_cast<std::size_t>(kCropWidth)) / 2;
+    const auto row_bytes = static_cast<std::size_t>(kCropWidth) * 3;
+    levels_off_libv4lconvert = 0;
     for (std::int32_t y = 0; y < kCropHeight; ++y) {
-      const std::uint8_t* expected = bgr.data() + (static_cast<std::size_t>(y) * RecordedYuyvIo::kWidth + left) * 3;
-      if (std::memcmp(crop.row_from_top(y), expected, static_cast<std::size_t>(kCropWidth) * 3) != 0) {
+      const std::size_t at = (static_cast<std::size_t>(y) * RecordedYuyvIo::kWidth + left) * 3;
+      const std::uint8_t* got = crop.row_from_top(y);
+      if (std::memcmp(got, exact.data() + at, row_bytes) != 0) {
         return "row " + std::to_string(y) + " of the working picture is not the converted frame's";
+      }
+      for (std::size_t i = 0; i < row_bytes; ++i) {
+        levels_off_libv4lconvert = std::max(levels_off_libv4lconvert, std::abs(int{got[i]} - int{old_path[at + i]}));
       }
     }
     return {};
   }
 };
 
-// The whole path for one frame: dequeue, convert to BGR24, bottom-up rows, requeue, the channel's
-// frame event with the centred crop.
-void BM_V4l2Yuyv1080DequeueConvertCrop(benchmark::State& state) {
+// The whole path for one frame: dequeue, crop conversion and hand-over on the capture thread, the
+// channel's frame event on the window's thread.
+void BM_V4l2Yuyv1080CaptureThreadToChannel(benchmark::State& state) {
   StickChannel stick;
   if (!stick.streaming()) {
     state.SkipWithError("the capture stick did not start streaming");
     return;
   }
-  if (const std::string problem = stick.check_first_frame(); !problem.empty()) {
+  int difference = 0;
+  if (const std::string problem = stick.check_first_frame(difference); !problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;
   }
-  const std::int32_t events_before = stick.channel->HDMI_events();
-  const double cpu0 = thread_cpu_ms();
+  const double process0 = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
+  const double window0 = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
   const double wall0 = wall_ms();
-  for (auto _ : state) stick.take_frame();
-  const double cpu_ms = thread_cpu_ms() - cpu0;
+  bool lost = false;
+  for (auto _ : state) lost = !stick.take_frame() || lost;
+  const double process_ms = cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - process0;
+  const double window_ms = cpu_ms(CLOCK_THREAD_CPUTIME_ID) - window0;
   const double elapsed_ms = wall_ms() - wall0;
-  if (stick.channel->HDMI_events() - events_before != state.iterations() || stick.device->unconvertible_frames() != 0) {
+  if (lost || stick.device->unconvertible_frames() != 0 || stick.device->dropped_frames() != 0) {
     state.SkipWithError("frames were lost on the way");
     return;
   }
-  report(state, cpu_ms, elapsed_ms, state.iterations());
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["ms_per_frame"] = process_ms / frames;
+  state.counters["window_thread_ms_per_frame"] = window_ms / frames;
+  state.counters["wall_ms_per_frame"] = elapsed_ms / frames;
+  state.counters["core_share_at_50fps"] = process_ms / frames * kFramesPerSecond / 1000.0;
+  state.counters["window_core_share_at_50fps"] = window_ms / frames * kFramesPerSecond / 1000.0;
+  state.counters["levels_off_libv4lconvert"] = difference;
 }
-BENCHMARK(BM_V4l2Yuyv1080DequeueConvertCrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_V4l2Yuyv1080CaptureThreadToChannel)->Unit(benchmark::kMillisecond);
 
-// The backend alone, without the channel: dequeue, convert, bottom-up rows, requeue, hand-over.
-void BM_V4l2Yuyv1080DequeueConvert(benchmark::State& state) {
-  bench_app();
-  auto io = std::make_shared<RecordedYuyvIo>();
-  CaptureSourceRegistry registry;
-  DeviceCaptureComponent component(registry);
-  registry.add_provider(std::make_unique<V4l2Provider>(io));
-  std::int64_t delivered = 0;
-  component.advise([&delivered](const FrameView& frame) {
-    benchmark::DoNotOptimize(frame.pixels);
-    ++delivered;
-  });
-  if (!component.open_source("video:1")) {
-    state.SkipWithError("the capture stick was not found");
-    return;
-  }
-  component.run();
-  auto* device = dynamic_cast<V4l2Device*>(component.device());
-  if (device == nullptr || !device->running()) {
-    state.SkipWithError("the capture stick did not start streaming");
-    return;
-  }
-  const double cpu0 = thread_cpu_ms();
-  const double wall0 = wall_ms();
-  for (auto _ : state) {
-    io->make_frame_ready();
-    device->read_frames();
-  }
-  const double cpu_ms = thread_cpu_ms() - cpu0;
-  const double elapsed_ms = wall_ms() - wall0;
-  if (delivered != state.iterations()) {
-    state.SkipWithError("frames were lost on the way");
-    return;
-  }
-  report(state, cpu_ms, elapsed_ms, state.iterations());
-}
-BENCHMARK(BM_V4l2Yuyv1080DequeueConvert)->Unit(benchmark::kMillisecond);
-
-// libv4lconvert's YUYV to BGR24 of one frame, called as the device layer calls it, nothing else;
-// the recorded frames are taken in turn as the driver's buffers would be.
-void BM_Yuyv1080ToBgr24Conversion(benchmark::State& state) {
+// libv4lconvert's YUYV to BGR24 of one whole frame, as the device layer called it for every frame
+// before only the crop was converted; now only formats nothing faster takes go this way.
+void BM_Yuyv1080WholeFrameLibv4lconvert(benchmark::State& state) {
   RecordedYuyvIo converter;
   const int fd = converter.open_device(converter.device_paths().front());
   const v4l2_pix_format format = RecordedYuyvIo::yuyv_format();
@@ -203,8 +199,7 @@ void BM_Yuyv1080ToBgr24Conversion(benchmark::State& state) {
   std::string error;
   std::size_t next = 0;
   bool failed = false;
-  const double cpu0 = thread_cpu_ms();
-  const double wall0 = wall_ms();
+  const double cpu0 = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
   for (auto _ : state) {
     const std::vector<std::uint8_t>& yuyv = converter.recorded_frame(next++);
     const std::int64_t written =
@@ -212,15 +207,15 @@ void BM_Yuyv1080ToBgr24Conversion(benchmark::State& state) {
     failed = failed || written != static_cast<std::int64_t>(bgr.size());
     benchmark::ClobberMemory();
   }
-  const double cpu_ms = thread_cpu_ms() - cpu0;
-  const double elapsed_ms = wall_ms() - wall0;
+  const double per_frame = (cpu_ms(CLOCK_THREAD_CPUTIME_ID) - cpu0) / static_cast<double>(state.iterations());
   if (failed) {
     state.SkipWithError(("libv4lconvert refused the frame: " + error).c_str());
     return;
   }
-  report(state, cpu_ms, elapsed_ms, state.iterations());
+  state.counters["ms_per_frame"] = per_frame;
+  state.counters["core_share_at_50fps"] = per_frame * kFramesPerSecond / 1000.0;
 }
-BENCHMARK(BM_Yuyv1080ToBgr24Conversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Yuyv1080WholeFrameLibv4lconvert)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace runora

@@ -29,17 +29,54 @@ struct VideoFormat {
   friend bool operator==(const VideoFormat&, const VideoFormat&) = default;
 };
 
+// The clock a device's own time stamp of a frame is read from.
+enum class DeviceStampClock : std::uint8_t {
+  none,       // the device gives no time stamp
+  monotonic,  // the clock the timer (timeGetTime) reads, so the stamp is a timer reading
+  other,      // a clock of its own, or stamps copied from elsewhere: not comparable with the timer
+};
+
+// When a frame was taken, as far as the device and the program know.
+struct FrameStamp {
+  DeviceStampClock clock = DeviceStampClock::none;
+  // The device's stamp in the timer's wrapping milliseconds; meaningful for the monotonic clock.
+  std::int32_t device_mill = 0;
+  // The device stamps a frame when its exposure starts (else when the frame is complete).
+  bool start_of_exposure = false;
+  // Timer milliseconds when the program took the frame from the device; nothing when the frame is
+  // handed over the moment it arrives.
+  std::optional<std::int32_t> arrival_mill;
+};
+
 // One delivered frame: 24-bit blue-green-red pixels, rows bottom-up (the first row in memory is the
 // bottom of the picture), each row `stride` bytes, a multiple of 4. Valid only during the callback.
 struct FrameView {
+  FrameView() = default;
+  FrameView(const std::uint8_t* pixels_, std::int32_t width_, std::int32_t height_, std::int32_t stride_)
+      : pixels(pixels_), width(width_), height(height_), stride(stride_) {}
+
   const std::uint8_t* pixels = nullptr;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t stride = 0;
+  // Set when the source handed only the centred crop window asked for (crop_frames_to): the size of
+  // the camera's whole picture. 0 when the frame is the whole picture.
+  std::int32_t source_width = 0;
+  std::int32_t source_height = 0;
+  FrameStamp stamp;
 
   std::size_t size_bytes() const {
     return static_cast<std::size_t>(stride) * static_cast<std::size_t>(height < 0 ? 0 : height);
   }
+};
+
+// What a running source lost on the way, since its last start.
+struct CaptureCounters {
+  // Finished frames dropped because the user-interface thread fell behind and the queue was full.
+  std::uint64_t dropped = 0;
+  // Frames the device delivered damaged, short, oversized or unconvertible.
+  std::uint64_t skipped = 0;
+  std::string last_skip_reason;
 };
 
 // Friendly name and description of a source, as the source list shows them.
@@ -85,6 +122,16 @@ class CaptureComponent {
   virtual std::optional<VideoFormat> format_in_use() const = 0;
   // Caps the delivered frame rate (0 lifts the cap); a source slower than the cap is unchanged.
   virtual void limit_frame_rate(int max_fps) = 0;
+  // From the next run on, hand only the centred window of this size of every frame (the channel's
+  // crop), so that only what is kept is converted; 0 x 0 hands whole frames. A source may still
+  // hand whole frames (the window does not fit the picture, or the source cannot crop): frames
+  // say which they are (FrameView::source_width).
+  virtual void crop_frames_to(std::int32_t width, std::int32_t height) {
+    (void)width;
+    (void)height;
+  }
+  // Frames dropped or skipped since the last run.
+  virtual CaptureCounters counters() const { return {}; }
   // Frames reach the sink from run() until stop(). run() on a running component restarts it;
   // stop() on a stopped one does nothing. Throws Failure when no source is open.
   virtual void run() = 0;

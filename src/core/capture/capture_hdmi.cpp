@@ -133,12 +133,15 @@ void cls_Capture_HDMI::Capture_Run() {
     m_Fps_count = 0;
     m_Arm_step = 0.0f;
     m_Highest_Video_object = 0;
+    m_Stamp_rule.new_run();
     step = 5;
     m_is_Running = true;
     step = 6;
     if (m_Advise_cookie == 0) advise();
     step = 7;
     m_LastError = oCapture->last_error();
+    // Only the crop window is converted when the source can do so.
+    oCapture->crop_frames_to(m_Do_CROP ? m_Crop_width : 0, m_Do_CROP ? m_Crop_height : 0);
     oCapture->run();
     m_LastError = oCapture->last_error();
     step = 8;
@@ -167,16 +170,25 @@ void cls_Capture_HDMI::OnRGBEvent(const FrameView& frame) {
   m_last_Buffsize = static_cast<std::int64_t>(frame.size_bytes());
 
   const std::int32_t now = timeGetTime();
-  m_last_Capture_mill = now;
-  m_last_Capture_local = local_mill_of_day();
-  m_last_Capture_delta = mill_diff(now, m_Prev_mill);
-  m_Prev_mill = now;
+  const StampSource source_before = m_Stamp_rule.source();
+  const CaptureStampRule::Decision stamp = m_Stamp_rule.decide(frame.stamp, now);
+  if (m_Stamp_rule.source() != source_before) Trace_Items("*", m_Stamp_rule.source_text());
+  if (!stamp.keep) {
+    Trace_Items("*cls_Capture_HDMI frame skipped: ", m_Stamp_rule.reason());
+    return;
+  }
+  const std::int32_t stamp_mill = stamp.capture_mill;
+  m_last_Capture_mill = stamp_mill;
+  m_last_Capture_local = local_mill_of_day_at(stamp_mill, now);
+  m_last_Capture_delta = mill_diff(stamp_mill, m_Prev_mill);
+  m_Prev_mill = stamp_mill;
 
   if (m_HDMI_events < std::numeric_limits<std::int32_t>::max()) ++m_HDMI_events;
   ++m_Fps_count;
 
   if (m_Fps_count >= kFramesPerRateBlock) {
-    const std::int32_t t = timeGetTime();
+    // On the frames' own stamps: the rate is the camera's, not the window's.
+    const std::int32_t t = stamp_mill;
     const std::int32_t block_mill = mill_diff(t, m_Fps_mark);
     if (block_mill > 0) {
       m_Running_fps = static_cast<float>(round_to_even(50000.0 / static_cast<double>(block_mill)));
@@ -191,32 +203,38 @@ void cls_Capture_HDMI::OnRGBEvent(const FrameView& frame) {
     }
   }
 
-  if (m_HDMI_events == 21) m_Frame21_mill = timeGetTime();
-  if (m_HDMI_events == 31) m_Frame31_mill = timeGetTime();
-  if (m_HDMI_events == 131) m_Frame131_mill = timeGetTime();
+  if (m_HDMI_events == 21) m_Frame21_mill = stamp_mill;
+  if (m_HDMI_events == 31) m_Frame31_mill = stamp_mill;
+  if (m_HDMI_events == 131) m_Frame131_mill = stamp_mill;
 
   m_Arm_step += 1.0f;
   if (m_Arm_step > 100.0f) m_Arm_step = 1.0f;
 
   // The format is read at the first frame; a frame of another size (the source changed its format)
   // is read again, so the crop never works with a size the buffer does not have.
-  if (!m_Header_read || frame.width != m_Video_width || frame.height != m_Video_height) read_video_format(frame);
+  const bool cropped_by_source = frame.source_width > 0 && frame.source_height > 0;
+  const std::int32_t source_width = cropped_by_source ? frame.source_width : frame.width;
+  const std::int32_t source_height = cropped_by_source ? frame.source_height : frame.height;
+  if (!m_Header_read || source_width != m_Video_width || source_height != m_Video_height) {
+    read_video_format(source_width, source_height);
+  }
 
   if (m_Do_CROP && !Crop_RGB_picture(frame)) return;
   if (g_Stopped_after_error) return;
   if (m_HDMIreceived) m_HDMIreceived();
 }
 
-void cls_Capture_HDMI::read_video_format(const FrameView& frame) {
+void cls_Capture_HDMI::read_video_format(std::int32_t width, std::int32_t height) {
   m_Video_format = oCapture->format_in_use();
-  m_Video_width = frame.width;
-  m_Video_height = frame.height;
+  m_Video_width = width;
+  m_Video_height = height;
   m_Header_read = true;
 }
 
 bool cls_Capture_HDMI::Crop_RGB_picture(const FrameView& frame) {
   try {
-    const CropWindow window = centred_crop(m_Video_width, m_Video_height, m_Crop_width, m_Crop_height);
+    // A frame the source cropped already is the centre of the picture: its own centre is the window.
+    const CropWindow window = centred_crop(frame.width, frame.height, m_Crop_width, m_Crop_height);
     if (m_Crop_DIB.Width() != m_Crop_width || m_Crop_DIB.Height() != m_Crop_height) {
       m_Crop_DIB.Create(m_Crop_width, m_Crop_height);
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "capture/capture_component.h"
+#include "capture/capture_stamp_rule.h"
 #include "capture/dib_section.h"
 #include "capture/picture_box_target.h"
 
@@ -60,7 +61,8 @@ class cls_Capture_HDMI {
   // propagates to the caller.
   void Stop_Capture();
 
-  // The component's frame event: time stamps, rate, crop, HDMIreceived.
+  // The component's frame event: time stamps, rate, crop, HDMIreceived. The frame's stamp is the
+  // device's own when it can be believed, else its arrival (CaptureStampRule).
   void OnRGBEvent(const FrameView& frame);
 
   // ---- drawing -------------------------------------------------------------------------------
@@ -94,6 +96,8 @@ class cls_Capture_HDMI {
   // The same spacing unclamped, as stored frames carry it.
   std::int32_t last_Capture_delta_raw() const { return m_last_Capture_delta; }
   std::string HDMI_Sample_Dimensions() const;
+  // Where this run's time stamps come from, and the frames skipped for their stamps.
+  const CaptureStampRule& stamp_rule() const { return m_Stamp_rule; }
 
   // ---- diagnostics ---------------------------------------------------------------------------
   std::int32_t HDMI_events() const { return m_HDMI_events; }
@@ -111,7 +115,7 @@ class cls_Capture_HDMI {
   const cDIBSection& Crop_DIB() const { return m_Crop_DIB; }
 
  private:
-  void read_video_format(const FrameView& frame);
+  void read_video_format(std::int32_t width, std::int32_t height);
   bool Crop_RGB_picture(const FrameView& frame);
   void emergency_stop();
   void advise();
@@ -138,6 +142,7 @@ class cls_Capture_HDMI {
   std::int32_t m_last_Capture_local = 0;
   std::int32_t m_Prev_mill = 0;
   std::int32_t m_last_Capture_delta = 0;
+  CaptureStampRule m_Stamp_rule;
   const std::uint8_t* m_last_Buffaddr = nullptr;
   std::int64_t m_last_Buffsize = 0;
 

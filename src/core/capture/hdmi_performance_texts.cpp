@@ -37,9 +37,19 @@ std::string rate_text(double fps) {
   return text;
 }
 
-std::optional<RunningFpsLabel> running_fps_label(double fps) {
+std::optional<RunningFpsLabel> running_fps_label(double fps, double expected_fps) {
   if (!(fps > 0.0)) return std::nullopt;
-  return RunningFpsLabel{rate_text(fps) + " f/s", fps > 27.0};
+  if (!(expected_fps > 0.0)) expected_fps = 25.0;
+  // 27 f/s for a 25 f/s camera, in whole frames as the label shows them.
+  const double highest = std::floor(expected_fps * 1.08 + 1e-9);
+  return RunningFpsLabel{rate_text(fps) + " f/s", fps > highest};
+}
+
+std::string capture_losses_text(const CaptureCounters& counters) {
+  std::string text = "Dropped (window too slow): " + std::to_string(counters.dropped) +
+                     "   Skipped (broken frames): " + std::to_string(counters.skipped);
+  if (counters.skipped > 0 && !counters.last_skip_reason.empty()) text += ", last: " + counters.last_skip_reason;
+  return text;
 }
 
 std::string hdmi_dimensions_text(const std::string& sample_dimensions, std::int32_t hdmi_10_mill) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "capture/capture_component.h"
 #include "infra/program_globals.h"
 
 namespace runora {
@@ -15,8 +16,15 @@ struct RunningFpsLabel {
   bool red = false;  // above 27 f/s the rate is too high for a 25 f/s camera: red, else blue
 };
 
-// Nothing (the label keeps what it shows) while no rate has been measured (f not above 0).
-std::optional<RunningFpsLabel> running_fps_label(double fps);
+// Nothing (the label keeps what it shows) while no rate has been measured (f not above 0). Red
+// means faster than the camera should deliver: more than 8 % above `expected_fps` (27 for 25, the
+// rate the "Limit capture to 25 fps" box holds a camera to; a faster camera chosen without the
+// limit is expected at its own rate).
+std::optional<RunningFpsLabel> running_fps_label(double fps, double expected_fps = 25.0);
+
+// The performance window's line on what capture lost: frames dropped because the window's thread
+// fell behind, and frames the device delivered broken, with the last reason.
+std::string capture_losses_text(const CaptureCounters& counters);
 
 // A rate as the displays write it: whole rates without decimals, others with up to two.
 std::string rate_text(double fps);

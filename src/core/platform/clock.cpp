@@ -9,6 +9,10 @@ TestClock* g_test_clock = nullptr;
 
 std::int32_t timeGetTime() {
   if (g_test_clock) return g_test_clock->mill;
+  return monotonic_mill();
+}
+
+std::int32_t monotonic_mill() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;

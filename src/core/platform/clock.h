@@ -10,6 +10,11 @@ namespace runora {
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::int32_t timeGetTime();
 
+// The monotonic clock behind timeGetTime in the same wrapping form, read for real even while a test
+// clock is installed: capture threads stamp frames with it, and the test clock belongs to the
+// user-interface thread.
+std::int32_t monotonic_mill();
+
 // later - earlier, defined across the wrap as long as the real interval is below 2^31 ms.
 constexpr std::int32_t mill_diff(std::int32_t later, std::int32_t earlier) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));

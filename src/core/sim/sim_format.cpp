@@ -12,6 +12,9 @@ const std::vector<SimFormat>& sim_camera_formats() {
       {1920, 1080, 25, true},
       {1280, 720, 50, false},
       {720, 576, 25, true},
+      // Fast cameras: each frame a finer time step. Listed last, so saved format numbers keep.
+      {1920, 1080, 100, false},
+      {1280, 720, 200, false},
   };
   return formats;
 }

@@ -22,7 +22,8 @@ struct SimFormat {
 };
 
 // The formats the simulated camera offers, in the order it lists them: 1920x1080 at 50 fps,
-// 1920x1080 at 25 fps interlaced, 1280x720 at 50 fps, 720x576 at 25 fps interlaced.
+// 1920x1080 at 25 fps interlaced, 1280x720 at 50 fps, 720x576 at 25 fps interlaced, 1920x1080 at
+// 100 fps and 1280x720 at 200 fps.
 const std::vector<SimFormat>& sim_camera_formats();
 
 }  // namespace runora

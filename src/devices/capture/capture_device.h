@@ -2,6 +2,7 @@
 // One opened capture source as a backend provides it: its formats, the chosen format, an optional
 // frame-rate cap, and frames handed to a handler on the user-interface thread from start to stop.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ class CaptureDevice {
   virtual void set_format(std::size_t index) = 0;
   // 0 lifts the cap; takes effect at the next start.
   virtual void limit_frame_rate(int max_fps) = 0;
+  // Hand only the centred window of this size of each frame from the next start on (0 x 0: whole
+  // frames). A device that cannot crop hands whole frames.
+  virtual void crop_frames_to(std::int32_t width, std::int32_t height) {
+    (void)width;
+    (void)height;
+  }
+  // Frames dropped or skipped since the last start.
+  virtual CaptureCounters counters() const { return {}; }
   // Throws Failure when the device cannot deliver. A running device restarts.
   virtual void start(FrameHandler on_frame) = 0;
   virtual void stop() = 0;

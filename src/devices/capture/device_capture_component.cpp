@@ -33,6 +33,7 @@ bool DeviceCaptureComponent::open_source(std::string_view name) {
   retired_ = std::move(device_);
   device_ = std::move(opened);
   device_->limit_frame_rate(frame_rate_limit_);
+  device_->crop_frames_to(crop_width_, crop_height_);
   device_->set_stop_handler([this](const std::string& reason) { stopped_by_source(reason); });
   info_ = std::move(entry.info);
   forget_intervals();
@@ -76,6 +77,15 @@ void DeviceCaptureComponent::limit_frame_rate(int max_fps) {
   frame_rate_limit_ = max_fps < 0 ? 0 : max_fps;
   if (device_) device_->limit_frame_rate(frame_rate_limit_);
 }
+
+void DeviceCaptureComponent::crop_frames_to(std::int32_t width, std::int32_t height) {
+  const bool whole = width <= 0 || height <= 0;
+  crop_width_ = whole ? 0 : width;
+  crop_height_ = whole ? 0 : height;
+  if (device_) device_->crop_frames_to(crop_width_, crop_height_);
+}
+
+CaptureCounters DeviceCaptureComponent::counters() const { return device_ ? device_->counters() : CaptureCounters{}; }
 
 void DeviceCaptureComponent::run() {
   if (!device_) throw Failure(failure_number::invalid_argument, "No video source is open");

@@ -21,6 +21,8 @@ class DeviceCaptureComponent final : public CaptureComponent {
   void set_format(int index) override;
   std::optional<VideoFormat> format_in_use() const override;
   void limit_frame_rate(int max_fps) override;
+  void crop_frames_to(std::int32_t width, std::int32_t height) override;
+  CaptureCounters counters() const override;
   void run() override;
   void stop() override;
   bool running() const override;
@@ -36,6 +38,8 @@ class DeviceCaptureComponent final : public CaptureComponent {
   std::unique_ptr<CaptureDevice> retired_;
   CaptureSourceInfo info_;
   int frame_rate_limit_ = 0;
+  std::int32_t crop_width_ = 0;
+  std::int32_t crop_height_ = 0;
 };
 
 }  // namespace runora

@@ -56,6 +56,7 @@ int LibV4l2Io::open_device(const std::string& path) {
 }
 
 void LibV4l2Io::close_device(int fd) {
+  std::lock_guard lock(converters_mutex_);
   const auto converter = converters_.find(fd);
   if (converter != converters_.end()) {
     v4lconvert_destroy(converter->second);
@@ -85,12 +86,18 @@ std::int64_t LibV4l2Io::convert_to_bgr24(int fd, const v4l2_pix_format& source, 
     error = "frame too large to convert";
     return -1;
   }
-  v4lconvert_data*& converter = converters_[fd];
-  if (!converter) converter = v4lconvert_create(fd);
-  if (!converter) {
-    converters_.erase(fd);
-    error = "the frame converter could not be created";
-    return -1;
+  v4lconvert_data* converter = nullptr;
+  {
+    // One converter per device, used by that device's capture thread only.
+    std::lock_guard lock(converters_mutex_);
+    v4lconvert_data*& made = converters_[fd];
+    if (!made) made = v4lconvert_create(fd);
+    if (!made) {
+      converters_.erase(fd);
+      error = "the frame converter could not be created";
+      return -1;
+    }
+    converter = made;
   }
   return convert_frame_to_bgr24(converter, source, src, src_size, dst, dst_size, error);
 }

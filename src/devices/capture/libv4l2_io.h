@@ -1,7 +1,9 @@
 #pragma once
 // The machine's video devices through libv4l2 (so its plugins and quirk handling apply) and one
-// libv4lconvert context per open device for turning YUYV, MJPEG, NV12 ... into BGR24.
+// libv4lconvert context per open device for the formats nothing faster converts. Devices are read
+// on their capture threads while the source list opens others on the user-interface thread.
 #include <map>
+#include <mutex>
 
 #include "capture/v4l2_io.h"
 
@@ -23,6 +25,7 @@ class LibV4l2Io final : public V4l2Io {
                                 std::uint8_t* dst, std::size_t dst_size, std::string& error) override;
 
  private:
+  std::mutex converters_mutex_;
   std::map<int, v4lconvert_data*> converters_;
 };
 

@@ -1,11 +1,10 @@
 #include "capture/v4l2_device.h"
 
-#include <QObject>
-#include <QSocketNotifier>
-#include <QTimer>
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "infra/failure.h"
@@ -16,33 +15,52 @@ namespace {
 
 std::string error_text(int error) { return std::strerror(error); }
 
-// The frame's capture time in microseconds: the driver's stamp, or our clock when it gives none.
-std::int64_t frame_time_us(const v4l2_buffer& buffer) {
-  if (buffer.timestamp.tv_sec != 0 || buffer.timestamp.tv_usec != 0) {
+// A driver's time stamp in the timer's wrapping milliseconds (truncated, as the timer is).
+std::int32_t timer_mill_of(const timeval& t) {
+  const auto ms = static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_usec) / 1000u;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+// What the driver says about a buffer's time stamp, with the moment the frame was taken.
+FrameStamp stamp_of(const v4l2_buffer& buffer, std::int32_t arrival_mill) {
+  FrameStamp stamp;
+  stamp.arrival_mill = arrival_mill;
+  const bool stamped = buffer.timestamp.tv_sec != 0 || buffer.timestamp.tv_usec != 0;
+  switch (buffer.flags & V4L2_BUF_FLAG_TIMESTAMP_MASK) {
+    case V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC:
+      stamp.clock = DeviceStampClock::monotonic;
+      stamp.device_mill = timer_mill_of(buffer.timestamp);
+      stamp.start_of_exposure = (buffer.flags & V4L2_BUF_FLAG_TSTAMP_SRC_MASK) == V4L2_BUF_FLAG_TSTAMP_SRC_SOE;
+      break;
+    default:  // unknown, or copied from an output stream
+      stamp.clock = stamped ? DeviceStampClock::other : DeviceStampClock::none;
+      break;
+  }
+  return stamp;
+}
+
+// The rate cap's view of a frame's time in microseconds: the driver's stamp when it is on the
+// timer's clock, else the arrival.
+std::int64_t frame_time_us(const v4l2_buffer& buffer, const FrameStamp& stamp) {
+  if (stamp.clock == DeviceStampClock::monotonic) {
     return static_cast<std::int64_t>(buffer.timestamp.tv_sec) * 1'000'000 +
            static_cast<std::int64_t>(buffer.timestamp.tv_usec);
   }
-  return static_cast<std::int64_t>(static_cast<std::uint32_t>(timeGetTime())) * 1000;
+  return static_cast<std::int64_t>(static_cast<std::uint32_t>(stamp.arrival_mill.value_or(0))) * 1000;
+}
+
+long long elapsed_ms(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
 
 }  // namespace
 
 V4l2Device::V4l2Device(std::shared_ptr<V4l2Io> io, int fd, std::string path, std::string name,
                        std::vector<V4l2Mode> modes)
-    : io_(std::move(io)),
-      fd_(fd),
-      path_(std::move(path)),
-      name_(std::move(name)),
-      modes_(std::move(modes)),
-      context_(std::make_unique<QObject>()) {
-  watchdog_ = new QTimer(context_.get());
-  watchdog_->setInterval(kWatchdogMs);
-  QObject::connect(watchdog_, &QTimer::timeout, context_.get(), [this] { check_delivery(); });
-}
+    : io_(std::move(io)), fd_(fd), path_(std::move(path)), name_(std::move(name)), modes_(std::move(modes)) {}
 
 V4l2Device::~V4l2Device() {
   stop_streaming();
-  context_.reset();
   io_->close_device(fd_);
 }
 
@@ -60,6 +78,21 @@ void V4l2Device::set_format(std::size_t index) {
   format_index_ = index;
 }
 
+void V4l2Device::crop_frames_to(std::int32_t width, std::int32_t height) {
+  const bool whole = width <= 0 || height <= 0;
+  crop_width_ = whole ? 0 : width;
+  crop_height_ = whole ? 0 : height;
+}
+
+CaptureCounters V4l2Device::counters() const {
+  CaptureCounters c;
+  c.dropped = handoff_.dropped();
+  c.skipped = damaged_buffers() + unconvertible_frames();
+  std::lock_guard lock(skip_mutex_);
+  c.last_skip_reason = last_skip_reason_;
+  return c;
+}
+
 int V4l2Device::stall_timeout_ms() const {
   std::int64_t frame_ms = 40;
   if (format_index_ < modes_.size()) {
@@ -68,16 +101,21 @@ int V4l2Device::stall_timeout_ms() const {
       frame_ms = static_cast<std::int64_t>(m.interval_numerator) * 1000 / m.interval_denominator;
     }
   }
-  return static_cast<int>(std::clamp<std::int64_t>(frame_ms * 10, 1000, 10000));
+  return static_cast<int>(std::clamp<std::int64_t>(frame_ms * 10, min_stall_ms_, std::max(min_stall_ms_, 10000)));
+}
+
+void V4l2Device::set_silence_limits(int min_stall_ms, int first_frame_grace_ms) {
+  min_stall_ms_ = std::max(min_stall_ms, 1);
+  first_frame_grace_ms_ = std::max(first_frame_grace_ms, 0);
 }
 
 std::string V4l2Device::failed_call_text(const char* what, int error) const {
-  return name_ + " (" + path_ + "): " + what + " failed: " + error_text(error);
+  return where() + ": " + what + " failed: " + error_text(error);
 }
 
 void V4l2Device::start(FrameHandler on_frame) {
   stop_streaming();
-  if (modes_.empty()) throw Failure(failure_number::io_error, name_ + " (" + path_ + ") offers no video format");
+  if (modes_.empty()) throw Failure(failure_number::io_error, where() + " offers no video format");
   on_frame_ = std::move(on_frame);
   try {
     set_up_streaming();
@@ -100,23 +138,24 @@ void V4l2Device::set_up_streaming() {
   }
   const v4l2_pix_format& pix = format.fmt.pix;
   if (pix.pixelformat != mode.pixel_format) {
-    throw Failure(failure_number::io_error, name_ + " (" + path_ + ") refused the pixel format " +
-                                                fourcc_text(mode.pixel_format) + " and offered " +
-                                                fourcc_text(pix.pixelformat));
+    throw Failure(failure_number::io_error, where() + " refused the pixel format " + fourcc_text(mode.pixel_format) +
+                                                " and offered " + fourcc_text(pix.pixelformat));
   }
   // The driver may round the size; frames are delivered at the size it really streams, if sane.
   if (pix.width == 0 || pix.height == 0 || pix.width > kV4l2MaxSide || pix.height > kV4l2MaxSide) {
-    throw Failure(failure_number::io_error, name_ + " (" + path_ + ") reports an impossible frame size " +
-                                                std::to_string(pix.width) + "x" + std::to_string(pix.height));
+    throw Failure(failure_number::io_error, where() + " reports an impossible frame size " + std::to_string(pix.width) +
+                                                "x" + std::to_string(pix.height));
   }
   active_ = pix;
 
+  double fps = 0.0;
   if (mode.interval_numerator > 0 && mode.interval_denominator > 0) {
     v4l2_streamparm parm{};
     parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     parm.parm.capture.timeperframe = {mode.interval_numerator, mode.interval_denominator};
     // Devices with a fixed rate refuse this; they stream at their rate anyway.
     io_->ioctl(fd_, VIDIOC_S_PARM, &parm);
+    fps = static_cast<double>(mode.interval_denominator) / static_cast<double>(mode.interval_numerator);
   }
 
   v4l2_requestbuffers request{};
@@ -127,11 +166,9 @@ void V4l2Device::set_up_streaming() {
     throw Failure(failure_number::io_error, failed_call_text("asking for capture buffers", -rc));
   }
   if (request.count < 1 || request.count > kMaxBufferCount) {
-    throw Failure(failure_number::io_error, name_ + " (" + path_ + ") granted " + std::to_string(request.count) +
-                                                " capture buffers");
+    throw Failure(failure_number::io_error, where() + " granted " + std::to_string(request.count) + " capture buffers");
   }
   running_ = true;  // from here on stop_streaming() has something to undo
-  ++run_number_;
   for (std::uint32_t i = 0; i < request.count; ++i) {
     v4l2_buffer buffer{};
     buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -141,13 +178,11 @@ void V4l2Device::set_up_streaming() {
       throw Failure(failure_number::io_error, failed_call_text("looking up a capture buffer", -rc));
     }
     if (buffer.length == 0 || buffer.length > kMaxFrameBytes) {
-      throw Failure(failure_number::io_error, name_ + " (" + path_ + ") reports a capture buffer of " +
-                                                  std::to_string(buffer.length) + " bytes");
+      throw Failure(failure_number::io_error,
+                    where() + " reports a capture buffer of " + std::to_string(buffer.length) + " bytes");
     }
     void* start = io_->map(fd_, buffer.length, buffer.m.offset);
-    if (!start) {
-      throw Failure(failure_number::io_error, name_ + " (" + path_ + "): a capture buffer could not be mapped");
-    }
+    if (!start) throw Failure(failure_number::io_error, where() + ": a capture buffer could not be mapped");
     buffers_.push_back({start, buffer.length});
   }
   for (std::uint32_t i = 0; i < request.count; ++i) {
@@ -164,22 +199,27 @@ void V4l2Device::set_up_streaming() {
     throw Failure(failure_number::io_error, failed_call_text("starting the stream", -rc));
   }
 
-  const std::size_t width = active_.width;
-  const std::size_t height = active_.height;
-  stride_ = static_cast<std::int32_t>((width * 3 + 3) & ~std::size_t{3});
-  packed_.assign(width * height * 3, 0);
-  frame_.assign(static_cast<std::size_t>(stride_) * height, 0);
+  converter_.configure(active_, crop_width_, crop_height_);
   limiter_.set_limit(frame_rate_limit_);
-  any_frame_ = false;
-  started_mill_ = timeGetTime();
-  last_frame_mill_ = started_mill_;
-  damaged_buffers_ = 0;
-  unconvertible_frames_ = 0;
-  last_conversion_error_.clear();
-
-  notifier_ = new QSocketNotifier(static_cast<qintptr>(fd_), QSocketNotifier::Read, context_.get());
-  QObject::connect(notifier_, &QSocketNotifier::activated, context_.get(), [this] { read_frames(); });
-  watchdog_->start();
+  damaged_buffers_.store(0, std::memory_order_relaxed);
+  unconvertible_frames_.store(0, std::memory_order_relaxed);
+  {
+    std::lock_guard lock(skip_mutex_);
+    last_skip_reason_.clear();
+  }
+  run_stall_ms_ = stall_timeout_ms();
+  run_grace_ms_ = first_frame_grace_ms_;
+  const double queued_fps = frame_rate_limit_ > 0 && (fps <= 0.0 || frame_rate_limit_ < fps) ? frame_rate_limit_ : fps;
+  queue_capacity_ = FrameHandoff::capacity_for(queued_fps, converter_.picture_bytes());
+  handoff_.open_run(
+      queue_capacity_,
+      [this](const FrameView& frame) {
+        // A copy: the handler may stop or restart this device.
+        const FrameHandler handler = on_frame_;
+        if (handler) handler(frame);
+      },
+      [this](const std::string& reason) { on_device_lost(reason); });
+  thread_.start([this] { capture_loop(); });
 }
 
 void V4l2Device::stop() { stop_streaming(); }
@@ -187,14 +227,10 @@ void V4l2Device::stop() { stop_streaming(); }
 void V4l2Device::stop_streaming() {
   if (!running_) return;
   running_ = false;
-  ++run_number_;
-  if (notifier_) {
-    // We may be inside its own signal: switch it off now, delete it once that has returned.
-    notifier_->setEnabled(false);
-    notifier_->deleteLater();
-    notifier_ = nullptr;
-  }
-  if (watchdog_) watchdog_->stop();
+  // The thread first: nothing touches the driver's buffers once it is gone, and no frame of this
+  // run reaches the handler after close_run().
+  thread_.stop();
+  handoff_.close_run();
   int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
   io_->ioctl(fd_, VIDIOC_STREAMOFF, &type);
   for (const MappedBuffer& b : buffers_) io_->unmap(b.start, b.length);
@@ -206,66 +242,127 @@ void V4l2Device::stop_streaming() {
   io_->ioctl(fd_, VIDIOC_REQBUFS, &release);
 }
 
-void V4l2Device::give_up(const std::string& reason) {
+void V4l2Device::on_device_lost(const std::string& reason) {
+  if (!running_) return;
   stop_streaming();
   report_stopped("Capture stopped: " + reason);
 }
 
-bool V4l2Device::frame_to_bgr(const MappedBuffer& buffer, std::uint32_t bytes_used) {
-  std::string error;
-  const std::int64_t written = io_->convert_to_bgr24(fd_, active_, static_cast<const std::uint8_t*>(buffer.start),
-                                                     bytes_used, packed_.data(), packed_.size(), error);
-  if (written < 0 || static_cast<std::uint64_t>(written) < packed_.size()) {
-    ++unconvertible_frames_;
-    last_conversion_error_ = written < 0 ? error : "the converted frame is short";
-    return false;
-  }
-  // The converter writes top-down rows; pictures here keep the bottom row first.
-  const std::size_t row_bytes = static_cast<std::size_t>(active_.width) * 3;
-  const std::size_t height = active_.height;
-  for (std::size_t row = 0; row < height; ++row) {
-    std::memcpy(frame_.data() + (height - 1 - row) * static_cast<std::size_t>(stride_),
-                packed_.data() + row * row_bytes, row_bytes);
-  }
-  return true;
+// ---- capture thread -----------------------------------------------------------------------------
+
+void V4l2Device::skip(std::atomic<std::uint64_t>& counter, std::string reason) {
+  counter.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard lock(skip_mutex_);
+  last_skip_reason_ = std::move(reason);
 }
 
-void V4l2Device::read_frames() {
-  if (!running_) return;
-  const std::uint64_t run = run_number_;
-  // Take what is ready now, but no more than there are buffers, so a driver that never runs dry
-  // cannot hold the event loop.
-  for (std::size_t taken = 0; taken < buffers_.size(); ++taken) {
+std::string V4l2Device::silence_reason(long long silent_ms) const {
+  std::string reason = "no usable frame from " + where() + " for " + std::to_string(silent_ms) + " ms";
+  if (const std::uint64_t damaged = damaged_buffers(); damaged > 0) {
+    reason += "; " + std::to_string(damaged) + " damaged buffers skipped";
+  }
+  if (const std::uint64_t refused = unconvertible_frames(); refused > 0) {
+    std::lock_guard lock(skip_mutex_);
+    reason += "; " + std::to_string(refused) + " frames could not be converted (" + last_skip_reason_ + ")";
+  }
+  return reason;
+}
+
+void V4l2Device::capture_loop() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point last_alive = started;
+  bool any_frame = false;
+  while (!thread_.stop_requested()) {
+    const long long allowed = run_stall_ms_ + (any_frame ? 0 : run_grace_ms_);
+    const long long silent = elapsed_ms(any_frame ? last_alive : started);
+    if (silent > allowed) {
+      handoff_.report_loss(silence_reason(silent));
+      return;
+    }
+    pollfd waits[2] = {{fd_, POLLIN, 0}, {thread_.wake_fd(), POLLIN, 0}};
+    const int timeout = static_cast<int>(std::min<long long>(allowed - silent + 1, 100));
+    const int ready = ::poll(waits, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      handoff_.report_loss(failed_call_text("waiting for a frame", errno));
+      return;
+    }
+    if (thread_.stop_requested()) return;
+    if (ready == 0 || waits[0].revents == 0) continue;
+    const Taken taken = take_ready_frames();
+    if (taken.lost) {
+      handoff_.report_loss(*taken.lost);
+      return;
+    }
+    if (taken.alive) {
+      any_frame = true;
+      last_alive = Clock::now();
+    }
+    if (!taken.any && (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      // The driver reports an error without a buffer to show for it: wait a little instead of
+      // spinning; the silence rule above ends a run that does not recover.
+      pollfd stop_only{thread_.wake_fd(), POLLIN, 0};
+      ::poll(&stop_only, 1, 10);
+    }
+  }
+}
+
+V4l2Device::Taken V4l2Device::take_ready_frames() {
+  Taken taken;
+  // Take what is ready now, but no more than there are buffers, so the stop request is looked at
+  // between batches even when the driver never runs dry.
+  for (std::size_t count = 0; count < buffers_.size(); ++count) {
     v4l2_buffer buffer{};
     buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     buffer.memory = V4L2_MEMORY_MMAP;
     const int rc = io_->ioctl(fd_, VIDIOC_DQBUF, &buffer);
-    if (rc == -EAGAIN) return;
+    if (rc == -EAGAIN) return taken;
     if (rc == -ENODEV) {
-      give_up(name_ + " (" + path_ + ") was disconnected");
-      return;
+      taken.lost = where() + " was disconnected";
+      return taken;
     }
     if (rc != 0) {
-      give_up(failed_call_text("taking a frame", -rc));
-      return;
+      taken.lost = failed_call_text("taking a frame", -rc);
+      return taken;
     }
+    const FrameStamp stamp = stamp_of(buffer, monotonic_mill());
+    taken.any = true;
     if (buffer.index >= buffers_.size()) {
-      give_up(name_ + " (" + path_ + ") handed back buffer " + std::to_string(buffer.index) + " of " +
-              std::to_string(buffers_.size()));
-      return;
+      taken.lost = where() + " handed back buffer " + std::to_string(buffer.index) + " of " +
+                   std::to_string(buffers_.size());
+      return taken;
     }
     const MappedBuffer& mapped = buffers_[buffer.index];
-    bool deliver = false;
-    if ((buffer.flags & V4L2_BUF_FLAG_ERROR) || buffer.bytesused == 0 || buffer.bytesused > mapped.length) {
-      ++damaged_buffers_;
-    } else if (!limiter_.pass(frame_time_us(buffer))) {
-      // Thinned out by the rate cap, but the device is alive.
-      last_frame_mill_ = timeGetTime();
-      any_frame_ = true;
-    } else if (frame_to_bgr(mapped, buffer.bytesused)) {
-      last_frame_mill_ = timeGetTime();
-      any_frame_ = true;
-      deliver = true;
+    if ((buffer.flags & V4L2_BUF_FLAG_ERROR) != 0 || buffer.bytesused == 0 || buffer.bytesused > mapped.length) {
+      skip(damaged_buffers_, (buffer.flags & V4L2_BUF_FLAG_ERROR) != 0
+                                 ? "the driver flagged a damaged buffer"
+                                 : "a buffer filled with " + std::to_string(buffer.bytesused) + " of " +
+                                       std::to_string(mapped.length) + " bytes");
+    } else if (!limiter_.pass(frame_time_us(buffer, stamp))) {
+      taken.alive = true;  // thinned out by the rate cap, but the device is alive
+    } else {
+      FrameHandoff::Slot& slot = handoff_.begin_frame();
+      slot.pixels.resize(converter_.picture_bytes());
+      std::string error;
+      const bool converted = converter_.convert(
+          static_cast<const std::uint8_t*>(mapped.start), buffer.bytesused, slot.pixels.data(), error,
+          [this](const std::uint8_t* src, std::size_t size, std::uint8_t* dst, std::size_t dst_size, std::string& why) {
+            return io_->convert_to_bgr24(fd_, active_, src, size, dst, dst_size, why);
+          });
+      if (converted) {
+        slot.width = converter_.width();
+        slot.height = converter_.height();
+        slot.stride = converter_.stride();
+        slot.source_width = converter_.cropped() ? converter_.frame_width() : 0;
+        slot.source_height = converter_.cropped() ? converter_.frame_height() : 0;
+        slot.stamp = stamp;
+        handoff_.publish();
+        taken.alive = true;
+      } else {
+        handoff_.cancel();
+        skip(unconvertible_frames_, error);
+      }
     }
     // The picture has been copied out; the driver can fill the buffer again.
     v4l2_buffer again{};
@@ -273,35 +370,12 @@ void V4l2Device::read_frames() {
     again.memory = V4L2_MEMORY_MMAP;
     again.index = buffer.index;
     if (const int q = io_->ioctl(fd_, VIDIOC_QBUF, &again); q != 0) {
-      give_up(q == -ENODEV ? name_ + " (" + path_ + ") was disconnected"
-                           : failed_call_text("giving a buffer back", -q));
-      return;
+      taken.lost = q == -ENODEV ? where() + " was disconnected" : failed_call_text("giving a buffer back", -q);
+      return taken;
     }
-    if (deliver) {
-      // A copy: the handler may stop or restart this device.
-      const FrameHandler handler = on_frame_;
-      if (handler) {
-        handler(FrameView{frame_.data(), static_cast<std::int32_t>(active_.width),
-                          static_cast<std::int32_t>(active_.height), stride_});
-      }
-      if (!running_ || run_number_ != run) return;
-    }
+    if (thread_.stop_requested()) return taken;
   }
-}
-
-void V4l2Device::check_delivery() {
-  if (!running_) return;
-  const std::int32_t since = any_frame_ ? last_frame_mill_ : started_mill_;
-  const int allowed = stall_timeout_ms() + (any_frame_ ? 0 : kFirstFrameGraceMs);
-  const std::int32_t silent = mill_diff(timeGetTime(), since);
-  if (silent <= allowed) return;
-  std::string reason = "no usable frame from " + name_ + " (" + path_ + ") for " + std::to_string(silent) + " ms";
-  if (damaged_buffers_ > 0) reason += "; " + std::to_string(damaged_buffers_) + " damaged buffers skipped";
-  if (unconvertible_frames_ > 0) {
-    reason += "; " + std::to_string(unconvertible_frames_) + " frames could not be converted (" +
-              last_conversion_error_ + ")";
-  }
-  give_up(reason);
+  return taken;
 }
 
 }  // namespace runora

@@ -74,7 +74,7 @@ bool CaptureDisplays::limit_fps_checked() const { return m_select_video->limit_f
 void CaptureDisplays::Update_Running_Fps() {
   if (m_ending || m_parts.Label_running_fps == nullptr) return;
   try {
-    show_running_fps(*m_parts.Label_running_fps, m_channel.Running_Fps());
+    show_running_fps(*m_parts.Label_running_fps, m_channel.Running_Fps(), expected_fps());
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Update_Running_Fps", e);
   }
@@ -92,9 +92,19 @@ void CaptureDisplays::Clear_Running_arm() {
   }
 }
 
+double CaptureDisplays::expected_fps() const {
+  const std::optional<VideoFormat> format = m_channel.component().format_in_use();
+  const double camera_fps = format ? format->fps() : 0.0;
+  if (camera_fps <= 0.0) return 25.0;
+  // The limit holds a faster camera to 25 f/s; a camera chosen without it runs at its own rate.
+  return limit_fps_checked() && camera_fps > 25.0 ? 25.0 : camera_fps;
+}
+
 void CaptureDisplays::frame_received() {
   if (m_ending || !m_performance->isVisible()) return;
   m_performance->HDMI_event(m_channel.last_Capture_mill(), m_channel.last_Capture_delta());
+  m_performance->Show_capture_health(m_channel.stamp_rule().source_text(),
+                                     capture_losses_text(m_channel.component().counters()));
 }
 
 void CaptureDisplays::program_ending() {

@@ -68,6 +68,9 @@ class CaptureDisplays : public QObject {
 
   // "Limit capture to 25 fps" in the source selection window.
   bool limit_fps_checked() const;
+  // The rate the running camera should deliver: 25 f/s under the "Limit capture to 25 fps" box,
+  // else the rate of the format in use.
+  double expected_fps() const;
   // Fill_MinMax: the source's frame-rate limits into the performance window (failures ignored).
   void Fill_MinMax();
   // The text of the last benchmark that completed; empty before the first.

@@ -142,6 +142,8 @@ Form_HDMI_performance::Form_HDMI_performance(QWidget* parent, PrinterFactory mak
   } rows[] = {{"Video Source/Property", "Label_prop", &Label_prop},
               {"Actual sample dimensions, fps", "Label_HDMI_dimensions", &Label_HDMI_dimensions},
               {"", "Label_min_max_fps", &Label_min_max_fps},
+              {"", "Label_stamp_source", &Label_stamp_source},
+              {"Frames lost", "Label_capture_losses", &Label_capture_losses},
               {"Windows version", "Label_Windows_version", &Label_Windows_version},
               {"Pc info", "Lbl_PC_info", &Lbl_PC_info}};
   int r = 0;
@@ -258,6 +260,13 @@ void Form_HDMI_performance::HDMI_Dimensions(const std::string& text) {
 
 void Form_HDMI_performance::Fill_min_max_fps(const std::string& text) {
   Label_min_max_fps->setText(QString::fromStdString(text));
+}
+
+void Form_HDMI_performance::Show_capture_health(const std::string& stamp_source_text, const std::string& losses_text) {
+  const QString stamps = QString::fromStdString(stamp_source_text);
+  if (Label_stamp_source->text() != stamps) Label_stamp_source->setText(stamps);
+  const QString losses = QString::fromStdString(losses_text);
+  if (Label_capture_losses->text() != losses) Label_capture_losses->setText(losses);
 }
 
 void Form_HDMI_performance::Copy_form_to_Clipboard() {

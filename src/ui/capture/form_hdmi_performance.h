@@ -35,6 +35,9 @@ class Form_HDMI_performance : public QWidget {
   void Show_Properties(const std::string& text);
   void HDMI_Dimensions(const std::string& text);
   void Fill_min_max_fps(const std::string& text);
+  // Where the frames' time stamps come from, and what capture lost on the way; the labels change
+  // only when the texts do.
+  void Show_capture_health(const std::string& stamp_source_text, const std::string& losses_text);
 
   void Copy_form_to_Clipboard();
   void Print_Form();
@@ -72,6 +75,8 @@ class Form_HDMI_performance : public QWidget {
   QLabel* Label_prop = nullptr;
   QLabel* Label_HDMI_dimensions = nullptr;
   QLabel* Label_min_max_fps = nullptr;
+  QLabel* Label_stamp_source = nullptr;
+  QLabel* Label_capture_losses = nullptr;
   QLabel* Label_Windows_version = nullptr;
   QLabel* Lbl_PC_info = nullptr;
 };

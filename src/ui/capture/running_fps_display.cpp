@@ -7,8 +7,8 @@
 
 namespace runora {
 
-void show_running_fps(QLabel& label, double fps) {
-  const std::optional<RunningFpsLabel> shown = running_fps_label(fps);
+void show_running_fps(QLabel& label, double fps, double expected_fps) {
+  const std::optional<RunningFpsLabel> shown = running_fps_label(fps, expected_fps);
   if (!shown) return;
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, shown->red ? QColor(Qt::red) : QColor(Qt::blue));

@@ -5,8 +5,8 @@ class QLabel;
 
 namespace runora {
 
-// Shows the rate in the label, blue, or red above 27 f/s; a rate not yet measured (0 or less)
-// leaves the label as it is.
-void show_running_fps(QLabel& label, double fps);
+// Shows the rate in the label, blue, or red above 27 f/s for the expected 25 f/s (8 % above the
+// camera's own rate for a faster one); a rate not yet measured (0 or less) leaves it as it is.
+void show_running_fps(QLabel& label, double fps, double expected_fps = 25.0);
 
 }  // namespace runora

@@ -27,6 +27,22 @@ TEST(RunningFpsLabel, shows_the_rate_blue_and_turns_red_above_27) {
   EXPECT_FALSE(running_fps_label(-3).has_value());
 }
 
+TEST(RunningFpsLabel, a_faster_camera_is_red_only_above_its_own_rate) {
+  const struct {
+    double fps;
+    double expected;
+    bool red;
+  } cases[] = {{100, 100, false}, {108, 100, false}, {109, 100, true}, {200, 200, false},
+               {216, 200, false}, {217, 200, true},  {120, 120, false}, {100, 25, true}};
+  for (const auto& c : cases) EXPECT_EQ(running_fps_label(c.fps, c.expected)->red, c.red) << c.fps << " of " << c.expected;
+}
+
+TEST(PerformanceTexts, capture_losses_name_the_dropped_and_the_broken_frames) {
+  EXPECT_EQ(capture_losses_text({}), "Dropped (window too slow): 0   Skipped (broken frames): 0");
+  EXPECT_EQ(capture_losses_text({3, 2, "a short frame of 100 bytes"}),
+            "Dropped (window too slow): 3   Skipped (broken frames): 2, last: a short frame of 100 bytes");
+}
+
 TEST(PerformanceTexts, dimensions_text_gives_the_whole_frame_rate_of_the_spacing) {
   EXPECT_EQ(hdmi_dimensions_text("1920*1080", 400), "1920*1080, 25 fps");
   EXPECT_EQ(hdmi_dimensions_text("1920*1080", 333), "1920*1080, 30 fps");  // 30.03 cut to 30

@@ -42,12 +42,14 @@ std::vector<std::uint8_t> numbered_bgr_frame(std::uint32_t width, std::uint32_t 
 }
 
 std::vector<std::string> FakeV4l2Io::device_paths() {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> paths;
   for (const FakeV4l2Node& n : nodes) paths.push_back(n.path);
   return paths;
 }
 
 int FakeV4l2Io::open_device(const std::string& path) {
+  std::lock_guard lock(mutex_);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].path != path) continue;
     if (nodes[i].open_error != 0) return -nodes[i].open_error;
@@ -61,6 +63,7 @@ int FakeV4l2Io::open_device(const std::string& path) {
 }
 
 void FakeV4l2Io::close_device(int fd) {
+  std::lock_guard lock(mutex_);
   if (open_.erase(fd) == 0) return;
   ::close(fd);
   --open_descriptors;
@@ -89,13 +92,41 @@ void FakeV4l2Io::signal(int fd, bool readable) {
   }
 }
 
+void FakeV4l2Io::fail_next_dequeue(int error) {
+  std::lock_guard lock(mutex_);
+  dequeue_error_ = error;
+  // A waiting reader should find out now.
+  if (streaming_) signal(streaming_fd_, true);
+}
+
+void FakeV4l2Io::fail_next_queue(int error) {
+  std::lock_guard lock(mutex_);
+  queue_error_ = error;
+}
+
+void FakeV4l2Io::refuse_conversion(bool refuse) {
+  std::lock_guard lock(mutex_);
+  refuse_conversion_ = refuse;
+}
+
+std::size_t FakeV4l2Io::requeued_count() const {
+  std::lock_guard lock(mutex_);
+  return requeued.size();
+}
+
+std::size_t FakeV4l2Io::frames_pending() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
 void FakeV4l2Io::push_frame(FakeV4l2Frame frame) {
+  std::lock_guard lock(mutex_);
   pending_.push_back(std::move(frame));
   if (streaming_) signal(streaming_fd_, true);
 }
 
 int FakeV4l2Io::dequeue(int fd, v4l2_buffer& buffer) {
-  if (dequeue_error != 0) return -std::exchange(dequeue_error, 0);
+  if (dequeue_error_ != 0) return -std::exchange(dequeue_error_, 0);
   if (!streaming_ || fd != streaming_fd_ || pending_.empty() || driver_owned_.empty()) return -EAGAIN;
   const std::uint32_t index = driver_owned_.front();
   driver_owned_.pop_front();
@@ -114,6 +145,7 @@ int FakeV4l2Io::dequeue(int fd, v4l2_buffer& buffer) {
 }
 
 int FakeV4l2Io::ioctl(int fd, unsigned long request, void* arg) {
+  std::lock_guard lock(mutex_);
   const FakeV4l2Node* node = node_of(fd);
   if (!node) return -EBADF;
   switch (request) {
@@ -169,8 +201,16 @@ int FakeV4l2Io::ioctl(int fd, unsigned long request, void* arg) {
       v4l2_pix_format& pix = format.fmt.pix;
       if (!format_of(*node, pix.pixelformat) && !node->formats.empty()) pix.pixelformat = node->formats[0].fourcc;
       pix.field = V4L2_FIELD_NONE;
-      pix.bytesperline = pix.width * bytes_per_pixel(pix.pixelformat);
-      pix.sizeimage = pix.bytesperline * pix.height;
+      if (pix.pixelformat == V4L2_PIX_FMT_NV12) {
+        pix.bytesperline = pix.width;
+        pix.sizeimage = pix.width * pix.height * 3 / 2;
+      } else if (pix.pixelformat == V4L2_PIX_FMT_MJPEG) {
+        pix.bytesperline = 0;  // compressed: no rows
+        pix.sizeimage = pix.width * pix.height * 2;
+      } else {
+        pix.bytesperline = pix.width * bytes_per_pixel(pix.pixelformat);
+        pix.sizeimage = pix.bytesperline * pix.height;
+      }
       set_format = pix;
       return 0;
     }
@@ -196,7 +236,7 @@ int FakeV4l2Io::ioctl(int fd, unsigned long request, void* arg) {
     }
     case VIDIOC_QBUF: {
       auto& b = *static_cast<v4l2_buffer*>(arg);
-      if (queue_error != 0) return -std::exchange(queue_error, 0);
+      if (queue_error_ != 0) return -std::exchange(queue_error_, 0);
       if (b.index >= buffers_.size()) return -EINVAL;
       if (std::find(driver_owned_.begin(), driver_owned_.end(), b.index) != driver_owned_.end()) return -EINVAL;
       driver_owned_.push_back(b.index);
@@ -225,6 +265,7 @@ int FakeV4l2Io::ioctl(int fd, unsigned long request, void* arg) {
 }
 
 void* FakeV4l2Io::map(int fd, std::size_t length, std::int64_t offset) {
+  std::lock_guard lock(mutex_);
   if (!node_of(fd) || offset % kOffsetStep != 0) return nullptr;
   const auto index = static_cast<std::size_t>(offset / kOffsetStep);
   if (index >= buffers_.size() || buffers_[index].size() != length) return nullptr;
@@ -232,13 +273,17 @@ void* FakeV4l2Io::map(int fd, std::size_t length, std::int64_t offset) {
   return buffers_[index].data();
 }
 
-void FakeV4l2Io::unmap(void*, std::size_t) { --mapped; }
+void FakeV4l2Io::unmap(void*, std::size_t) {
+  std::lock_guard lock(mutex_);
+  --mapped;
+}
 
 std::int64_t FakeV4l2Io::convert_to_bgr24(int, const v4l2_pix_format& source, const std::uint8_t* src,
                                           std::size_t src_size, std::uint8_t* dst, std::size_t dst_size,
                                           std::string& error) {
+  std::lock_guard lock(mutex_);
   const std::size_t needed = static_cast<std::size_t>(source.width) * source.height * 3;
-  if (refuse_conversion) {
+  if (refuse_conversion_) {
     error = "corrupt frame";
     return -1;
   }

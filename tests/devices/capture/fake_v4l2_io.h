@@ -1,12 +1,15 @@
 #pragma once
 // A scripted V4L2 machine behind the device layer: nodes with their abilities, formats, sizes and
 // rates, and one streaming device whose driver buffers the test fills frame by frame. Descriptors
-// are real event descriptors, readable while a frame waits, so the event loop can watch them.
+// are real event descriptors, readable while a frame waits, so a capture thread can poll them.
+// The device is driven from the capture thread while the test pushes frames: every call locks.
+// Read the plain fields below only while no capture thread runs; use the locked readers otherwise.
 #include <sys/time.h>
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,10 +57,14 @@ class FakeV4l2Io final : public runora::V4l2Io {
 
   // The driver side of streaming.
   void push_frame(FakeV4l2Frame frame);
-  int dequeue_error = 0;  // errno the next DQBUF fails with
-  int queue_error = 0;    // errno the next QBUF fails with
-  bool refuse_conversion = false;
+  void fail_next_dequeue(int error);  // errno the next DQBUF fails with
+  void fail_next_queue(int error);    // errno the next QBUF fails with
+  void refuse_conversion(bool refuse);
   std::uint32_t grant_buffers = 0;  // REQBUFS answer; 0 grants what was asked
+
+  // Locked readers, safe while a capture thread runs.
+  std::size_t requeued_count() const;
+  std::size_t frames_pending() const;
 
   // What the program did.
   v4l2_pix_format set_format{};
@@ -83,6 +90,10 @@ class FakeV4l2Io final : public runora::V4l2Io {
   void signal(int fd, bool readable);
   int dequeue(int fd, v4l2_buffer& buffer);
 
+  mutable std::recursive_mutex mutex_;
+  int dequeue_error_ = 0;
+  int queue_error_ = 0;
+  bool refuse_conversion_ = false;
   std::map<int, std::size_t> open_;  // descriptor -> node
   std::vector<std::vector<std::uint8_t>> buffers_;
   std::deque<std::uint32_t> driver_owned_;

@@ -2,6 +2,7 @@
 // and that every frame shows the scene one pipe delay before it arrived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ TEST_F(SimCamera, no_more_than_ten_sources_are_listed) {
   EXPECT_EQ(c.get("sourceFriendlyName"), "cam 9");
 }
 
-TEST_F(SimCamera, offers_four_typed_formats) {
+TEST_F(SimCamera, offers_six_typed_formats) {
   DeviceCaptureComponent c(registry_);
   ASSERT_TRUE(c.open_source("video:1"));
   const std::vector<VideoFormat> expected{
@@ -116,12 +117,14 @@ TEST_F(SimCamera, offers_four_typed_formats) {
       {1920, 1080, 400000, true, "BGR24"},
       {1280, 720, 200000, false, "BGR24"},
       {720, 576, 400000, true, "BGR24"},
+      {1920, 1080, 100000, false, "BGR24"},
+      {1280, 720, 50000, false, "BGR24"},
   };
   EXPECT_EQ(c.formats(), expected);
-  EXPECT_EQ(c.get("numprops"), "4");
+  EXPECT_EQ(c.get("numprops"), "6");
   c.set("GetIntervals", "0");
   EXPECT_EQ(c.get("MaxInterval"), "400000");
-  EXPECT_EQ(c.get("MinInterval"), "200000");
+  EXPECT_EQ(c.get("MinInterval"), "50000");
   c.set("SetFormat", "3");
   EXPECT_EQ(c.format_in_use(), expected[3]);
 }
@@ -149,9 +152,14 @@ TEST_F(SimCamera, frames_show_the_scene_one_pipe_delay_ago) {
   EXPECT_EQ(view.width, 1280);
   EXPECT_EQ(view.height, 720);
   EXPECT_EQ(view.stride, 3840);
+  // The last frame taken by now, stamped with the moment it was taken.
+  EXPECT_EQ(view.stamp.clock, DeviceStampClock::monotonic);
+  EXPECT_LE(mill_diff(clock_.mill, view.stamp.device_mill), 20);
+  EXPECT_GE(mill_diff(clock_.mill, view.stamp.device_mill), 0);
+  EXPECT_EQ(view.stamp.arrival_mill, clock_.mill);
 
   SimFrame expected;
-  track_.render(track_.true_crossing_ms(1), expected);
+  track_.render(mill_diff(view.stamp.device_mill, start) - track_.pipe_delay_ms(), expected);
   ASSERT_EQ(got.size(), expected.size_bytes());
   EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size()));
   EXPECT_EQ(track_.format(), (SimFormat{1280, 720, 50, false})) << "the track draws in the camera's format";
@@ -179,6 +187,63 @@ TEST_F(SimCamera, the_25_fps_cap_halves_a_50_fps_format) {
   EXPECT_TRUE(c.running());
   c.stop();
   EXPECT_FALSE(c.running());
+}
+
+TEST_F(SimCamera, frames_taken_while_the_window_was_blocked_come_at_once_each_with_its_own_stamp) {
+  DeviceCaptureComponent c(registry_);
+  ASSERT_TRUE(c.open_source("video:1"));
+  c.set("SetFormat", "0");
+  std::vector<FrameStamp> stamps;
+  c.advise([&](const FrameView& f) { stamps.push_back(f.stamp); });
+  const std::int32_t start = clock_.mill;
+  c.run();
+  SimCameraDevice& camera = *spy_->last;
+  for (int i = 0; i < 5; ++i) {
+    clock_.mill += 20;
+    camera.deliver_frame();
+  }
+  ASSERT_EQ(stamps.size(), 5u);
+  clock_.mill += 200;  // the window's thread was blocked
+  camera.deliver_frame();
+  ASSERT_EQ(stamps.size(), 15u);
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    EXPECT_EQ(stamps[i].device_mill, mill_add(start, static_cast<std::int32_t>(20 * (i + 1)))) << "frame " << i;
+  }
+  EXPECT_EQ(stamps.back().arrival_mill, clock_.mill);
+  EXPECT_EQ(camera.dropped_frames(), 0u);
+
+  // A stall longer than the queue holds: only the newest frames come, the rest are counted.
+  EXPECT_EQ(camera.queue_capacity(), 13u);
+  clock_.mill += 1000;
+  camera.deliver_frame();
+  EXPECT_EQ(stamps.size(), 28u);
+  EXPECT_EQ(stamps.back().device_mill, clock_.mill);
+  EXPECT_EQ(camera.dropped_frames(), 37u);
+  EXPECT_EQ(c.counters().dropped, 37u);
+}
+
+TEST_F(SimCamera, runs_at_100_and_200_frames_a_second_on_an_exact_timeline) {
+  DeviceCaptureComponent c(registry_);
+  ASSERT_TRUE(c.open_source("video:1"));
+  const std::vector<VideoFormat> formats = c.formats();
+  for (const int fps : {100, 200}) {
+    const auto found = std::find_if(formats.begin(), formats.end(),
+                                    [fps](const VideoFormat& f) { return f.frame_interval_100ns == 10'000'000 / fps; });
+    ASSERT_NE(found, formats.end()) << fps << " fps is offered";
+    c.set("SetFormat", std::to_string(found - formats.begin()));
+    std::vector<std::int32_t> stamps;
+    c.advise([&](const FrameView& f) { stamps.push_back(f.stamp.device_mill); });
+    const std::int32_t start = clock_.mill;
+    c.run();
+    EXPECT_EQ(spy_->last->frame_interval_ms(), 1000 / fps);
+    for (int i = 0; i < fps; ++i) {
+      clock_.mill += 1000 / fps;
+      spy_->last->deliver_frame();
+    }
+    ASSERT_EQ(stamps.size(), static_cast<std::size_t>(fps)) << "one second at " << fps << " fps";
+    EXPECT_EQ(stamps.back(), mill_add(start, 1000));
+    c.stop();
+  }
 }
 
 TEST_F(SimCamera, the_capture_contact_also_moves_while_only_the_camera_runs) {

@@ -140,6 +140,23 @@ TEST_F(Displays, running_rate_label_blue_up_to_27_red_above_and_untouched_withou
   EXPECT_EQ(rate_label->text(), "");  // no updates while the program ends
 }
 
+TEST_F(Displays, running_rate_label_of_a_faster_camera_is_red_only_above_its_own_rate) {
+  // The 50 f/s format chosen with "Limit capture to 25 fps" cleared: 50 is what it should deliver.
+  displays->select_video().findChild<QCheckBox*>(QStringLiteral("Check_limit_fps"))->setChecked(false);
+  write_setting("capturesettings", "friendlyname", "Finish Cam");
+  write_setting("capturesettings", "videoproperty", "1");
+  ASSERT_TRUE(channel->Set_Source_from_Saved());
+  channel->Capture_Run();
+  frames(100, 20);
+  displays->Update_Running_Fps();
+  EXPECT_EQ(rate_label->text(), "50 f/s");
+  EXPECT_EQ(rate_label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  // With the limit ticked the same 50 f/s means the limit does not hold.
+  displays->select_video().findChild<QCheckBox*>(QStringLiteral("Check_limit_fps"))->setChecked(true);
+  displays->Update_Running_Fps();
+  EXPECT_EQ(rate_label->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 TEST_F(Displays, performance_window_needs_an_active_source) {
   menu.action("item_HDMI_performance")->trigger();
   EXPECT_EQ(prompts->last_text(), "No active HDMI source!");
@@ -168,6 +185,9 @@ TEST_F(Displays, performance_window_texts_and_counters_from_the_frames) {
   EXPECT_EQ(perf_label("Label_Frames_received"), "250");
   EXPECT_EQ(perf_label("Label_frames_Calculated"), "250");
   EXPECT_EQ(perf_label("Label_frames_lost"), "0");
+  // The fake camera gives its frames no time stamps: they are stamped on arrival, and it says so.
+  EXPECT_EQ(perf_label("Label_stamp_source"), "Time stamps: on arrival (the device gives no time stamps)");
+  EXPECT_EQ(perf_label("Label_capture_losses"), "Dropped (window too slow): 0   Skipped (broken frames): 0");
   shot(&w, "form_hdmi_performance");
   // Each counter stands under the word of the heading that names it.
   const char* const columns[][2] = {{"Label_header_received", "Label_Frames_received"},

@@ -152,7 +152,10 @@ TEST_P(SimulatedHeat, frames_show_the_scene_of_their_stamp_less_the_pipe_delay) 
 INSTANTIATE_TEST_SUITE_P(Formats, SimulatedHeat,
                          ::testing::Values(HeatCase{{1280, 720, 50, false}, 400, 720, 7},
                                            HeatCase{{720, 576, 25, true}, 400, 576, 11},
-                                           HeatCase{{1920, 1080, 50, false}, 600, 1080, 3}),
+                                           HeatCase{{1920, 1080, 50, false}, 600, 1080, 3},
+                                           // Fast cameras: a frame every 10 and 5 ms.
+                                           HeatCase{{1920, 1080, 100, false}, 600, 1080, 5},
+                                           HeatCase{{1280, 720, 200, false}, 576, 720, 9}),
                          [](const auto& info) {
                            return std::to_string(info.param.format.width) + "x" +
                                   std::to_string(info.param.format.height) + "_" +
