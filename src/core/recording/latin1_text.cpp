@@ -75,4 +75,14 @@ std::string latin1_to_utf8(std::string_view latin1) {
   return out;
 }
 
+bool is_latin1_text(std::string_view utf8) {
+  // A "?" produced by the conversion can only come from a character it could not keep.
+  const std::string latin1 = utf8_to_latin1(utf8);
+  std::size_t question_marks_in = 0;
+  for (const char c : utf8) question_marks_in += c == '?';
+  std::size_t question_marks_out = 0;
+  for (const char c : latin1) question_marks_out += c == '?';
+  return question_marks_in == question_marks_out;
+}
+
 }  // namespace runora
