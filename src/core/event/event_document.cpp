@@ -189,6 +189,12 @@ std::string EventDocument::Reg_Dog_Name(int heat, int box) const {
   return heat_in_range(heat) && box_in_range(box) ? read(dog_path(heat, box)) : std::string();
 }
 
+bool EventDocument::Has_heat(int heat) const {
+  if (!heat_in_range(heat) || empty()) return false;
+  const std::string xpath = "//heat[@id='" + std::to_string(heat) + "']";
+  return static_cast<bool>(doc_.select_node(xpath.c_str()).node());
+}
+
 // ---- writes -----------------------------------------------------------------------------------
 // Out-of-range numbers are addressed as given: the document has no such element, so the write
 // fails as the operator's action should.

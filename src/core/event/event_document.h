@@ -62,6 +62,8 @@ class EventDocument {
   std::string Heat_Length(int heat) const;        // //heat[@id='n']/heat_length
   std::string Heat_time(int heat) const;          // //heat[@id='n']/heat_time
   std::string Reg_Dog_Name(int heat, int box) const;  // //heat[@id='n']/box[@id='b']/dog_name
+  // True when the document has //heat[@id='n'] (heat 1 to 100).
+  bool Has_heat(int heat) const;
 
   // ---- writes: runora::Failure (event_failure::missing_element) when the element is missing --
   void Event_name(std::string_view text);

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "main_window/event/event_side.h"
 #include "main_window/heat/capture_hdmi_camera.h"
 #include "main_window/heat/heat_lifecycle.h"
 #include "print/photo_finish_print.h"
@@ -185,6 +186,16 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            [this](const std::string& command) { return heat_->may_open_recording(command); },
                            {}},
       this);
+  event_ = new EventSide(*obj_XW3_Handler, browser_->heat_frame(), menu_,
+                         EventSideHost{[this] { return obj_XW3_Handler->File_open(); },
+                                       [this] {
+                                         return obj_XW3_Handler->File_open() && !obj_XW3_Handler->Read_only() &&
+                                                heat_->heat_start() == 0;
+                                       },
+                                       [this] { board_->Handle_results(); },
+                                       [this] { browser_->Display_Heat_Data(); },
+                                       {}},
+                         this);
 }
 
 void Form_Runora::build_controls() {
@@ -256,15 +267,9 @@ void Form_Runora::build_controls() {
   col->addWidget(status);
   w_.Frame_Control_status = status;
 
-  auto* dogs = new QGroupBox(QStringLiteral("Heat"), controls);
-  dogs->setObjectName(QStringLiteral("Frame_dogs_Heat"));
-  auto* dogs_layout = new QHBoxLayout(dogs);
-  auto* hide_dogs = make_button(dogs, "Command_hide", QStringLiteral("Hide"));
-  connect(hide_dogs, &QPushButton::clicked, dogs, &QWidget::hide);
-  dogs_layout->addWidget(hide_dogs);
-  dogs->hide();
-  col->addWidget(dogs);
-  w_.Frame_dogs_Heat = dogs;
+  event_->heat_data_panel()->setParent(controls);
+  col->addWidget(event_->heat_data_panel());
+  w_.Frame_dogs_Heat = event_->heat_data_panel();
 
   Command_show_track_ = make_button(controls, "Command_show_track", QStringLiteral("Track window"));
   col->addWidget(Command_show_track_);
@@ -286,10 +291,6 @@ void Form_Runora::connect_commands() {
   auto* validate = menu_.action(QStringLiteral("item_validate_folder"));
   validate->setEnabled(true);
   connect(validate, &QAction::triggered, this, [this] { capture_folder_->Validate_Folder(); });
-  connect(UpDown_heat_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
-    Label_heat_num_->setText(QString::number(v));
-    write_setting("Settings", "Heat_ID", std::to_string(v));
-  });
   connect(Command_show_track_, &QPushButton::clicked, this, [this] { show_track_window(); });
   connect_about_command(menu_.action(QStringLiteral("item_about")), this);
   // The track window belongs to the simulated board and camera only.
@@ -305,6 +306,7 @@ void Form_Runora::show_track_window() {
     track_window_->setObjectName(QStringLiteral("Form_track"));
     // Beside the main window, under the results window, so that neither covers the frame display.
     track_window_->move(x() + width() + 16, 480);
+    track_window_->set_race_card_sink([this](const std::string& path) { event_->use_race_card(path); });
   }
   track_window_->show();
   track_window_->raise();
@@ -336,6 +338,8 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
       prompter().message("A previous instance of Runora is running!", {}, MessageKind::Critical);
       return false;
     }
+    // The race card is loaded once this is the only instance that may write it.
+    event_->load_editor();
     globals().program_start_mill = timeGetTime();
     start_switch_->Check_For_Phidget();
     if (start_switch_->drivers_present()) {
@@ -346,8 +350,12 @@ bool Form_Runora::Form_Load(const std::string& command_line_path) {
     capture_folder_->load_Capture_Folder();
     Trace_Text("Form_Load, after load_Capture_Folder");
     const std::string heat_id = read_setting("Settings", "Heat_ID", "1");
-    UpDown_heat_->setValue(QString::fromStdString(heat_id).toInt() > 0 ? QString::fromStdString(heat_id).toInt() : 1);
-    Label_heat_num_->setText(QString::number(UpDown_heat_->value()));
+    {
+      // Restoring the number is no step of the operator's: the heat-data panel stays closed.
+      const QSignalBlocker quiet(UpDown_heat_);
+      UpDown_heat_->setValue(QString::fromStdString(heat_id).toInt() > 0 ? QString::fromStdString(heat_id).toInt() : 1);
+    }
+    event_->Display_Heat_Data();
     Load_Compensations(compensations_);
     Check_Attached();
     Trace_Items("*Command_dollar = ", command_line_path);
@@ -487,7 +495,8 @@ void Form_Runora::Runora_End() {
 std::string Form_Runora::capture_folder() const { return capture_folder_->folder(); }
 bool Form_Runora::Validate_Folder() { return capture_folder_->Validate_Folder(); }
 std::string Form_Runora::heat_number_text() const { return Label_heat_num_->text().toStdString(); }
-HeatNames Form_Runora::heat_names(std::int32_t) const { return {}; }
+bool Form_Runora::event_file_valid() const { return event_->event_file_valid(); }
+HeatNames Form_Runora::heat_names(std::int32_t heat) const { return event_->heat_names(heat); }
 std::int16_t Form_Runora::crop_x() const { return review_->crop_x(); }
 std::int16_t Form_Runora::crop_y() const { return review_->crop_y(); }
 std::string Form_Runora::goal_line_text(int index) const { return review_->goal_line_text(index == 1 ? 1 : 0); }
@@ -497,7 +506,11 @@ bool Form_Runora::auto_init() const { return infra_->settings_window().auto_init
 bool Form_Runora::open_after_finish() const { return infra_->settings_window().open_after_finish(); }
 bool Form_Runora::escape_held() const { return key_filter_->escape_held(); }
 void Form_Runora::Check_Attached() { start_switch_->Check_Attached(); }
-void Form_Runora::Do_Close() { browser_->Do_Close(); }
+void Form_Runora::Do_Close() {
+  browser_->Do_Close();
+  // The camera starts for the next heat: the heat labels name it again, not the heat just reviewed.
+  event_->Display_Heat_Data();
+}
 void Form_Runora::open_last_heat() { browser_->item_last_heat_Click(); }
 bool Form_Runora::live_view() const { return review_->live_view(); }
 void Form_Runora::set_live_view(bool on) { review_->set_live_view(on); }

@@ -21,6 +21,7 @@ namespace runora {
 
 class CaptureDisplays;
 class CaptureFolder;
+class EventSide;
 class CaptureHdmiCamera;
 class DibPictureBoxTarget;
 class FrameReview;
@@ -61,6 +62,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   ResultsOutput& results_output() const { return *results_output_; }
   RecordingBrowser& browser() const { return *browser_; }
   PhotoFinishPrint& print_commands() const { return *print_; }
+  EventSide& event_side() const { return *event_; }
   CaptureDisplays& displays() const { return *displays_; }
 
   // Shutdown: the menu command Exit and closing the window both end here.
@@ -85,7 +87,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   std::string capture_folder() const override;
   bool Validate_Folder() override;
   std::string heat_number_text() const override;
-  bool event_file_valid() const override { return false; }
+  bool event_file_valid() const override;
   HeatNames heat_names(std::int32_t heat) const override;
   std::int16_t crop_x() const override;
   std::int16_t crop_y() const override;
@@ -120,6 +122,7 @@ class Form_Runora : public QMainWindow, private HeatHost {
   ResultsOutput* results_output_ = nullptr;  // results file and live board
   RecordingBrowser* browser_ = nullptr;
   PhotoFinishPrint* print_ = nullptr;  // the Print menu
+  EventSide* event_ = nullptr;
   std::unique_ptr<DibPictureBoxTarget> arm_target_;
   std::unique_ptr<CaptureDisplays> displays_;
 

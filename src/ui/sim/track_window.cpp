@@ -11,10 +11,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QDate>
+
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <limits>
 
+#include "event/event_document.h"
+#include "event/event_file.h"
+#include "event/event_file_name.h"
+#include "event/sample_race_card.h"
+#include "infra/date_text.h"
+#include "infra/error_handler.h"
 #include "infra/failure.h"
+#include "infra/program_globals.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "timing/display_mill_time.h"
@@ -57,6 +68,10 @@ TrackWindow::TrackWindow(TrackSimulator& track, QWidget* parent) : QWidget(paren
   m_Race_state = new QLabel(race);
   m_Race_state->setObjectName("Label_race_state");
   race_form->addRow("State", m_Race_state);
+  m_Make_race_card = new QPushButton("Make a race card", race);
+  m_Make_race_card->setObjectName("Command_make_race_card");
+  m_Make_race_card->setToolTip("Writes an event file of a few heats of named dogs and puts it in use");
+  race_form->addRow(m_Make_race_card);
 
   auto* board = new QGroupBox("Board", this);
   auto* board_grid = new QGridLayout(board);
@@ -95,6 +110,7 @@ TrackWindow::TrackWindow(TrackSimulator& track, QWidget* parent) : QWidget(paren
   layout->addWidget(truth);
 
   connect(m_Start_race, &QPushButton::clicked, this, [this] { start_race(); });
+  connect(m_Make_race_card, &QPushButton::clicked, this, [this] { make_race_card(); });
   connect(m_Seed, &QSpinBox::valueChanged, this, [this](int seed) { apply_seed(seed); });
   connect(m_Race_length, &QSpinBox::valueChanged, this, [this](int metres) { apply_race_length(metres); });
   connect(m_Board_connected, &QCheckBox::toggled, this, [this](bool connected) {
@@ -118,6 +134,31 @@ TrackWindow::~TrackWindow() { m_Track.remove_observer(this); }
 void TrackWindow::refresh() {
   m_Track.update(timeGetTime());
   show_race();
+}
+
+std::string TrackWindow::make_race_card() {
+  try {
+    const std::string folder = globals().event_files_folder;
+    if (folder.empty()) throw Failure(failure_number::path_access, "Path/File access error: no event files folder");
+    std::filesystem::create_directories(folder);
+    const std::string day = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    const std::string path = new_event_file_path(folder, kSample_event_name, day);
+    std::error_code ec;
+    const bool replace = !std::filesystem::exists(path, ec) ||
+                         prompter().ask_yes_no(path + "\r\nThis event file already exists. Overwrite?") == Answer::Yes;
+    // Declining keeps the card as it is (it may have been edited) and puts it in use all the same.
+    if (replace) {
+      EventDocument card;
+      fill_sample_race_card(card, default_date_time_text(std::time(nullptr)), day);
+      if (XML_to_File(card, path) != EventSaveOutcome::Saved) return {};
+    }
+    if (m_Race_card_sink) m_Race_card_sink(path);
+    else prompter().message("Race card written: " + path);
+    return path;
+  } catch (const std::exception& e) {
+    report_failure({"Form", "Form_track"}, "Command_make_race_card_Click", e);
+    return {};
+  }
 }
 
 void TrackWindow::start_race() {

@@ -1,10 +1,13 @@
 #pragma once
 // The "Track" window of the track simulator: start a race (closes the start switch, input 2), flip
 // any input, watch the lamp, choose the seed and the race length, and after the heat read each
-// box's true time. It looks at the same track the simulated camera and board use.
+// box's true time. It looks at the same track the simulated camera and board use. "Make a race
+// card" writes a small event file of a few heats of named dogs, so that simulated heats carry names.
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "sim/track_observer.h"
 #include "sim/track_simulator.h"
@@ -30,6 +33,12 @@ class TrackWindow final : public QWidget, public TrackObserver {
   // Moves the race's contacts to the present time and refreshes the window (also run by a timer).
   void refresh();
 
+  // "Make a race card": writes the simulator's race card into the event files folder (asking
+  // before it replaces one of that name) and hands its path to the sink, which puts it in use.
+  // Returns the path, or empty text when nothing was written or chosen.
+  std::string make_race_card();
+  void set_race_card_sink(std::function<void(const std::string& path)> sink) { m_Race_card_sink = std::move(sink); }
+
   // TrackObserver
   void input_changed(int index, bool closed) override;
   void output_changed(int index, bool on) override;
@@ -47,6 +56,8 @@ class TrackWindow final : public QWidget, public TrackObserver {
   QSpinBox* m_Seed = nullptr;
   QSpinBox* m_Race_length = nullptr;
   QPushButton* m_Start_race = nullptr;
+  QPushButton* m_Make_race_card = nullptr;
+  std::function<void(const std::string&)> m_Race_card_sink;
   std::array<QCheckBox*, TrackSimulator::kInputs> m_Inputs{};
   QCheckBox* m_Board_connected = nullptr;
   QLabel* m_Lamp = nullptr;
