@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -32,7 +33,10 @@
 #include "capture/device_capture_component.h"
 #include "capture/sim_camera_device.h"
 #include "capture/stopped_after_error.h"
+#include "event/event_document.h"
+#include "event/form_event_registration.h"
 #include "event/form_runo_results.h"
+#include "main_window/event/event_side.h"
 #include "infra/init_globals.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
@@ -162,6 +166,45 @@ TEST_F(IntegratedRoad, FinishedHeatOpensForReviewAndABoxClickReachesTheFileAndTh
   EXPECT_TRUE(form.result_board().panel()->isHidden());
   EXPECT_TRUE(form.review().live_view());
   form.heat().Do_Stop_Cams();
+}
+
+TEST_F(IntegratedRoad, AHeatRecordedWithARaceCardCarriesItsEventHeatAndDogNames) {
+  EventDocument card;
+  card.Create_Runora_Race_File("2024-05-01 10:00:00");
+  card.Event_name("Spring Cup");
+  card.Get_day("Sunday");
+  card.Heat_Name(3, "Puppy Derby");
+  const char* dogs[] = {"Rapid Ruby", "Swift Rebel", "Zo\xC3\xAB", "Crafty Kate", "Lemon Dash", "Silver Arrow"};
+  for (int box = 1; box <= 6; ++box) card.Reg_Dog_Name(3, box, dogs[box - 1]);
+  std::filesystem::create_directories(globals().event_files_folder);
+  const std::string card_path = globals().event_files_folder + "Spring CupSunday.xml";
+  test::write_file(card_path, card.serialise());
+  write_setting("Settings", "current_event_file", card_path);
+  write_setting("Settings", "Heat_ID", "2");
+
+  std::string path;
+  {
+    Form_Runora form;
+    ASSERT_TRUE(form.Form_Load());
+    // Start-up loaded the race card: the event's name names the next heat.
+    EXPECT_TRUE(form.event_side().event_file_valid());
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label_event"))->text(), QStringLiteral("Spring Cup"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label_heat_num"))->text(), QStringLiteral("2"));
+    form.findChild<QSpinBox*>(QStringLiteral("UpDown_heat"))->stepUp();
+    EXPECT_TRUE(form.event_side().heat_data_panel()->isVisibleTo(&form));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label_dog_2"))->text(), QString::fromUtf8("Zo\xC3\xAB"));
+    path = record_heat(form);
+    ASSERT_FALSE(path.empty());
+    EXPECT_FALSE(form.event_side().heat_data_panel()->isVisibleTo(&form)) << "the camera's start hides the panel";
+  }
+  EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("Spring Cup_3_", 0), 0u) << path;
+  cls_VideoFile_handler reader;
+  ASSERT_TRUE(reader.Open_File(path));
+  EXPECT_EQ(reader.Runo_event(), "Spring Cup");
+  EXPECT_EQ(reader.Runo_Heat_ID(), "3");
+  EXPECT_EQ(reader.Runo_Heat_Name(), "Puppy Derby");
+  for (std::int16_t box = 1; box <= 6; ++box) EXPECT_EQ(reader.Runo_Dog_name(box), dogs[box - 1]) << box;
+  EXPECT_EQ(read_setting("Settings", "Heat_ID", ""), "3");
 }
 
 TEST_F(IntegratedRoad, RecordingOnTheCommandLineOpensAfterStartUpAndAMissingOneIsIgnored) {

@@ -8,7 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "event/event_document.h"
+#include "event/event_file.h"
+#include "event/sample_race_card.h"
+#include "infra/init_globals.h"
+#include "infra/program_globals.h"
 #include "platform/clock.h"
+#include "platform/scripted_prompter.h"
+#include "support/temp_dir.h"
 #include "sim/track_window.h"
 
 namespace runora::test {
@@ -85,6 +96,40 @@ TEST_F(TrackWindowTest, true_times_after_the_heat) {
     EXPECT_TRUE(line.startsWith(QString("Box %1\t").arg(box))) << line.toStdString();
     EXPECT_TRUE(line.endsWith(QString("(%1 ms)").arg(track.true_crossing_ms(box)))) << line.toStdString();
   }
+}
+
+TEST_F(TrackWindowTest, make_a_race_card_writes_named_heats_and_puts_the_card_in_use) {
+  TempDir dir;
+  auto prompts = std::make_shared<ScriptedPrompter>();
+  install_prompter(prompts);
+  ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  reset_globals_for_tests();
+  Init_Globals();
+  std::string handed;
+  window.set_race_card_sink([&](const std::string& path) { handed = path; });
+
+  find<QPushButton>("Command_make_race_card")->click();
+  ASSERT_FALSE(handed.empty()) << prompts->last_text();
+  EXPECT_EQ(std::filesystem::path(handed).parent_path().string() + "/", globals().event_files_folder);
+  EventDocument card;
+  ASSERT_EQ(load_event_file(handed, card), EventFileCheck::Valid);
+  EXPECT_EQ(card.Event_name(), kSample_event_name);
+  EXPECT_FALSE(card.Reg_Dog_Name(kSample_heats, 6).empty());
+
+  // Made again: asked first; No keeps the card (it may have been edited) and still uses it.
+  card.Reg_Dog_Name(1, 1, "Edited");
+  test::write_file(handed, card.serialise());
+  handed.clear();
+  prompts->answers.push_back(Answer::No);
+  find<QPushButton>("Command_make_race_card")->click();
+  EXPECT_NE(prompts->last_text().find("This event file already exists. Overwrite?"), std::string::npos);
+  ASSERT_FALSE(handed.empty());
+  ASSERT_EQ(load_event_file(handed, card), EventFileCheck::Valid);
+  EXPECT_EQ(card.Reg_Dog_Name(1, 1), "Edited");
+
+  ::unsetenv("XDG_DATA_HOME");
+  reset_globals_for_tests();
+  install_prompter(nullptr);
 }
 
 }  // namespace
