@@ -63,8 +63,18 @@ Form_Runora_SpeakerCard::Form_Runora_SpeakerCard(QWidget* owner) : QWidget(owner
   heat_row->addWidget(Label_heat_name, 1);
   layout->addLayout(heat_row);
   auto* when_row = new QHBoxLayout();
+  auto caption = [&](const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), this);
+    QFont font(times);
+    font.setPointSize(12);
+    l->setFont(font);
+    return l;
+  };
+  when_row->addWidget(caption("Start"));
   Label_start = card_label(this, "Label_start", "Start time", times, 16, false);
   when_row->addWidget(Label_start);
+  when_row->addSpacing(24);
+  when_row->addWidget(caption("Length"));
   Label_length = card_label(this, "Label_length", "Length", times, 16, false);
   when_row->addWidget(Label_length, 1);
   layout->addLayout(when_row);

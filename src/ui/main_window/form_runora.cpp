@@ -270,6 +270,7 @@ void Form_Runora::build_controls() {
   event_->heat_data_panel()->setParent(controls);
   col->addWidget(event_->heat_data_panel());
   w_.Frame_dogs_Heat = event_->heat_data_panel();
+  event_->heat_data_panel()->installEventFilter(this);
 
   Command_show_track_ = make_button(controls, "Command_show_track", QStringLiteral("Track window"));
   col->addWidget(Command_show_track_);
@@ -439,7 +440,9 @@ void Form_Runora::closeEvent(QCloseEvent* event) {
 }
 
 bool Form_Runora::eventFilter(QObject* watched, QEvent* event) {
-  if (board_ && watched == board_->panel() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+  // The box-button panel and the heat-data panel change what the window must hold.
+  const bool resizing_panel = (board_ && watched == board_->panel()) || (event_ && watched == event_->heat_data_panel());
+  if (resizing_panel && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
     if (!ending_ && !event->spontaneous()) Arrange_form();
     return QMainWindow::eventFilter(watched, event);
   }

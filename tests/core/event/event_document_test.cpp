@@ -8,6 +8,7 @@
 #include "event/event_file_name.h"
 #include "event/sample_race_card.h"
 #include "infra/failure.h"
+#include "recording/latin1_text.h"
 
 namespace runora {
 namespace {
@@ -153,6 +154,17 @@ TEST(EventDocument, CharactersBeyondLatin1BecomeQuestionMarksAndHugeTextsAreCut)
   // Cut at a character, not inside one.
   doc.Heat_Name(2, std::string(kEvent_field_max_chars - 1, 'y') + "\xC3\xA9\xC3\xA9");
   EXPECT_EQ(doc.Heat_Name(2), std::string(kEvent_field_max_chars - 1, 'y') + "\xC3\xA9");
+}
+
+TEST(Latin1Names, OnlyNamesLatin1KeepsWholeAreLatin1) {
+  struct Case {
+    const char* text;
+    bool latin1;
+  } cases[] = {
+      {"Rapid Ruby", true},        {"Zo\xC3\xAB", true},  {"Who? Me?", true}, {"", true},
+      {"\xC5\x81ukasz", false},    {"Euro \xE2\x82\xAC", false}, {"Zo\xEB", false},  // a stray Latin-1 byte is no UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_latin1_text(c.text), c.latin1) << c.text;
 }
 
 TEST(EventDocument, HostileTextsAreRefusedAndLeaveNothingBehind) {
