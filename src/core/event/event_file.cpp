@@ -11,6 +11,7 @@
 #include "event/event_document.h"
 #include "infra/atomic_file.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
 #include "platform/prompter.h"
@@ -18,7 +19,6 @@
 namespace runora {
 namespace {
 
-const Container kModule_dependant{"Module", "Module_dependant"};
 
 class FileDescriptor {
  public:

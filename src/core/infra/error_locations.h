@@ -12,6 +12,11 @@ inline constexpr Container kForm_timer{"Form", "Form_timer"};
 inline constexpr Container kForm_HDMI_performance{"Form", "Form_HDMI_performance"};
 inline constexpr Container kForm_select_Video{"Form", "Form_select_Video"};
 inline constexpr Container kForm_Runora_settings{"Form", "Form_Runora_settings"};
+inline constexpr Container kForm_event_registration{"Form", "Form_event_registration"};
+inline constexpr Container kForm_heat_competitors{"Form", "Form_heat_competitors"};
+inline constexpr Container kForm_track{"Form", "Form_track"};
+// The event file's validity test.
+inline constexpr Container kModule_dependant{"Module", "Module_dependant"};
 inline constexpr Container kModule_OS_Version{"Module", "Module_OS_Version"};
 inline constexpr Container kCls_Capture_HDMI{"Class Module", "cls_Capture_HDMI"};
 // The heat frame store reports under the capture class's name.

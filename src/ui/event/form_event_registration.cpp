@@ -25,6 +25,7 @@
 #include "event/paint_box.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
@@ -35,7 +36,6 @@
 namespace runora {
 namespace {
 
-constexpr Container kEditor{"Form", "Form_event_registration"};
 // The pause after each imported name, so the operator sees the names arrive one by one.
 constexpr std::int32_t kImport_pace_ms = 500;
 
@@ -65,6 +65,7 @@ Form_event_registration::Form_event_registration(EventEditorHost host, QWidget* 
   setWindowTitle(QStringLiteral("Runora HDMI event registration"));
   build();
   m_Doc.Create_Runora_Race_File(now_text());
+  set_file_open(false);
   Update_Event_file_name();
   Update_heat();
 }
@@ -206,7 +207,7 @@ std::string Form_event_registration::day_field() const { return s(Text_day->text
 void Form_event_registration::Form_Load() {
   try {
     const std::string stored = read_setting("Settings", "current_event_file", "");
-    m_File_open = false;
+    set_file_open(false);
     m_Event_File_Valid = false;
     if (stored == "N/A" || stored.empty()) {
       m_Event_File_Path.clear();
@@ -230,7 +231,7 @@ void Form_event_registration::Form_Load() {
     Load_Heat_Data();
     event_changed();
   } catch (const std::exception& e) {
-    report_failure(kEditor, "Form_Load", e);
+    report_failure(kForm_event_registration, "Form_Load", e);
   }
 }
 
@@ -239,7 +240,7 @@ void Form_event_registration::Parse_XML_file() {
   ++m_Generation;
   m_Dirty = false;
   m_Event_File_Valid = check == EventFileCheck::Valid;
-  m_File_open = m_Event_File_Valid;
+  set_file_open(m_Event_File_Valid);
   Trace_Items("*Parse_XML_file ", m_Event_File_Path, " valid = ", m_Event_File_Valid);
   Text_event_name->setText(q(m_Doc.Event_name()));
   Text_day->setText(q(m_Doc.Get_day()));
@@ -283,7 +284,7 @@ void Form_event_registration::Load_Heat_Data() {
     Text_heatName->clear();
     Text_heatLength->clear();
     Text_heat_start_time->clear();
-    report_failure(kEditor, "Load_Heat_Data", e);
+    report_failure(kForm_event_registration, "Load_Heat_Data", e);
   }
 }
 
@@ -307,7 +308,7 @@ void Form_event_registration::item_open_event_file_Click() {
     if (!chosen || chosen->empty()) return;
     open_event_file(*chosen);
   } catch (const std::exception& e) {
-    report_failure(kEditor, "item_open_event_file_Click", e);
+    report_failure(kForm_event_registration, "item_open_event_file_Click", e);
   }
 }
 
@@ -323,7 +324,7 @@ void Form_event_registration::open_event_file(const std::string& path) {
     Load_Heat_Data();
     event_changed();
   } catch (const std::exception& e) {
-    report_failure(kEditor, "item_open_event_file_Click", e);
+    report_failure(kForm_event_registration, "item_open_event_file_Click", e);
   }
 }
 
@@ -348,14 +349,14 @@ void Form_event_registration::item_create_file_Click() {
     write_setting("Settings", "current_event_file", path);
     Form_Load();
   } catch (const std::exception& e) {
-    report_failure(kEditor, "item_create_file_Click", e);
+    report_failure(kForm_event_registration, "item_create_file_Click", e);
   }
 }
 
 void Form_event_registration::item_close_event_file_Click() {
   try {
     save();
-    m_File_open = false;
+    set_file_open(false);
     m_Event_File_Valid = false;
     m_Event_File_Path.clear();
     write_setting("Settings", "current_event_file", "");
@@ -366,11 +367,18 @@ void Form_event_registration::item_close_event_file_Click() {
     Load_Heat_Data();
     event_changed();
   } catch (const std::exception& e) {
-    report_failure(kEditor, "item_close_event_file_Click", e);
+    report_failure(kForm_event_registration, "item_close_event_file_Click", e);
   }
 }
 
 void Form_event_registration::No_Event_File() { item_close_event_file_Click(); }
+
+void Form_event_registration::set_file_open(bool open) {
+  m_File_open = open;
+  // Pasting is refused too: a heat or dog field takes text only into an open race card.
+  for (QLineEdit* field : {Text_heatName, Text_heat_start_time, Text_heatLength}) field->setReadOnly(!open);
+  for (QLineEdit* field : Text_Dog_Name) field->setReadOnly(!open);
+}
 
 void Form_event_registration::replace_document() {
   m_Doc.Create_Runora_Race_File(now_text());
@@ -387,7 +395,7 @@ bool Form_event_registration::save() {
     saved = XML_to_File(m_Doc, m_Event_File_Path) == EventSaveOutcome::Saved;
     if (saved) m_Dirty = false;
   } catch (const std::exception& e) {
-    report_failure(kEditor, "XML_to_File", e);
+    report_failure(kForm_event_registration, "XML_to_File", e);
   }
   m_Saving = false;
   return saved;
@@ -408,7 +416,7 @@ void Form_event_registration::heat_selector_changed(int value) {
     Update_heat();
     Load_Heat_Data();
   } catch (const std::exception& e) {
-    report_failure(kEditor, "UpDown_heat_Change", e);
+    report_failure(kForm_event_registration, "UpDown_heat_Change", e);
   }
 }
 
@@ -426,7 +434,7 @@ void Form_event_registration::write_field(const char* routine, const std::functi
     m_Dirty = true;
     event_changed();
   } catch (const std::exception& e) {
-    report_failure(kEditor, routine, e);
+    report_failure(kForm_event_registration, routine, e);
   }
 }
 
@@ -523,7 +531,7 @@ void Form_event_registration::Import_Dogs() {
       prompter().message(std::to_string(count) + " Dogs imported!");
     }
   } catch (const std::exception& e) {
-    report_failure(kEditor, "Import_Dogs", e);
+    report_failure(kForm_event_registration, "Import_Dogs", e);
   }
   // What arrived is kept on disk at once, whatever ended the import.
   save();
@@ -548,7 +556,7 @@ void Form_event_registration::item_print_speaker_card_Click() {
     for (std::size_t i = 0; i < card.dogs.size(); ++i) card.dogs[i] = s(Text_Dog_Name[i]->text());
     speaker_card().fill_from_editor(card);
   } catch (const std::exception& e) {
-    report_failure(kEditor, "item_print_speaker_card_Click", e);
+    report_failure(kForm_event_registration, "item_print_speaker_card_Click", e);
   }
 }
 

@@ -106,6 +106,7 @@ class Form_event_registration : public QWidget {
   void write_field(const char* routine, const std::function<void()>& write);
   void field_left(QObject* field);
   void replace_document();
+  void set_file_open(bool open);
   void event_changed();
   std::optional<std::string> choose(const std::string& title, const std::string& folder, const std::string& filter);
 

@@ -19,13 +19,13 @@
 #include "event/name_field_rules.h"
 #include "event/paint_box.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/trace.h"
 #include "recording/video_file_handler.h"
 
 namespace runora {
 namespace {
 
-constexpr Container kCompetitors{"Form", "Form_heat_competitors"};
 // Names typed or copied reach the recording's file this long after the last change.
 constexpr int kWrite_delay_ms = 1000;
 
@@ -135,7 +135,7 @@ void Form_heat_competitors::load_Dog_Names() {
     UpDown_heat_Change();
   } catch (const std::exception& e) {
     m_Filling = false;
-    report_failure(kCompetitors, "Form_Load", e);
+    report_failure(kForm_heat_competitors, "Form_Load", e);
   }
 }
 
@@ -150,7 +150,7 @@ void Form_heat_competitors::UpDown_heat_Change() {
       Text_dog_name[static_cast<std::size_t>(box - 1)]->setText(q(editor_.Reg_Dog_Name(n, box)));
     Text_Heat_name->setText(q(editor_.Heat_Name(n)));
   } catch (const std::exception& e) {
-    report_failure(kCompetitors, "UpDown_heat_Change", e);
+    report_failure(kForm_heat_competitors, "UpDown_heat_Change", e);
   }
 }
 
@@ -161,7 +161,7 @@ void Form_heat_competitors::name_changed(int box, const QString& text) {
     mark_changed();
     if (host_.Handle_results) host_.Handle_results();
   } catch (const std::exception& e) {
-    report_failure(kCompetitors, "Text_dog_name_Change", e);
+    report_failure(kForm_heat_competitors, "Text_dog_name_Change", e);
   }
 }
 
@@ -173,7 +173,7 @@ void Form_heat_competitors::heat_name_changed(const QString& text) {
     if (host_.Handle_results) host_.Handle_results();
     mark_changed();
   } catch (const std::exception& e) {
-    report_failure(kCompetitors, "Text_Heat_name_Change", e);
+    report_failure(kForm_heat_competitors, "Text_Heat_name_Change", e);
   }
 }
 
@@ -192,7 +192,7 @@ void Form_heat_competitors::Command_update_Click() {
     write_changes();
     if (host_.Handle_results) host_.Handle_results();
   } catch (const std::exception& e) {
-    report_failure(kCompetitors, "Command_update_Click", e);
+    report_failure(kForm_heat_competitors, "Command_update_Click", e);
   }
 }
 
@@ -214,7 +214,7 @@ void Form_heat_competitors::closeEvent(QCloseEvent* event) {
     m_Changed = false;
     if (host_.Display_Result_Array) host_.Display_Result_Array();
   } catch (const std::exception& e) {
-    report_failure(kCompetitors, "Form_Unload", e);
+    report_failure(kForm_heat_competitors, "Form_Unload", e);
   }
   event->accept();
 }

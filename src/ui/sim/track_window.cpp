@@ -24,6 +24,7 @@
 #include "event/sample_race_card.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/program_globals.h"
 #include "platform/clock.h"
@@ -156,7 +157,7 @@ std::string TrackWindow::make_race_card() {
     else prompter().message("Race card written: " + path);
     return path;
   } catch (const std::exception& e) {
-    report_failure({"Form", "Form_track"}, "Command_make_race_card_Click", e);
+    report_failure(kForm_track, "Command_make_race_card_Click", e);
     return {};
   }
 }

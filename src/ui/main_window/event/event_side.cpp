@@ -19,6 +19,7 @@
 #include "event/paint_box.h"
 #include "event/sample_race_card.h"
 #include "infra/error_handler.h"
+#include "infra/error_locations.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
 #include "recording/video_file_handler.h"
