@@ -187,10 +187,12 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            {}},
       this);
   event_ = new EventSide(*obj_XW3_Handler, browser_->heat_frame(), menu_,
-                         EventSideHost{[this] { return obj_XW3_Handler->File_open(); },
+                         // From "Initiate file" to "Heat finish" the heat owns its recording: its labels
+                         // and names stay as they were when it was named.
+                         EventSideHost{[this] { return obj_XW3_Handler->File_open() || !heat_->current_file().empty(); },
                                        [this] {
                                          return obj_XW3_Handler->File_open() && !obj_XW3_Handler->Read_only() &&
-                                                heat_->heat_start() == 0;
+                                                heat_->current_file().empty();
                                        },
                                        [this] { board_->Handle_results(); },
                                        [this] { browser_->Display_Heat_Data(); },
