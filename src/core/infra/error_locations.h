@@ -13,6 +13,7 @@ inline constexpr Container kForm_HDMI_performance{"Form", "Form_HDMI_performance
 inline constexpr Container kForm_select_Video{"Form", "Form_select_Video"};
 inline constexpr Container kForm_Runora_settings{"Form", "Form_Runora_settings"};
 inline constexpr Container kForm_event_registration{"Form", "Form_event_registration"};
+inline constexpr Container kForm_Runora_SpeakerCard{"Form", "Form_Runora_SpeakerCard"};
 inline constexpr Container kForm_heat_competitors{"Form", "Form_heat_competitors"};
 inline constexpr Container kForm_track{"Form", "Form_track"};
 // The event file's validity test.

@@ -25,6 +25,8 @@
 #include "event/paint_box.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "print/print_job.h"
+#include "print/print_texts.h"
 #include "infra/error_locations.h"
 #include "infra/failure.h"
 #include "infra/program_globals.h"
@@ -89,7 +91,6 @@ void Form_event_registration::build() {
   add("item_close_event_file", "Close event file", [this] { item_close_event_file_Click(); });
   add("item_import_dog_names", "Import dog names", [this] { Import_Dogs(); });
   item_print_form_ = add("intem_print_form", "Print form", [this] { intem_print_form_Click(); });
-  item_print_form_->setEnabled(false);
   add("item_print_speaker_card", "Make speaker card", [this] { item_print_speaker_card_Click(); });
   add("item_hide", "Hide", [this] {
     save();
@@ -561,8 +562,16 @@ void Form_event_registration::item_print_speaker_card_Click() {
 }
 
 void Form_event_registration::intem_print_form_Click() {
-  // The printing steps put the window's image on the printer here; the menu item stays disabled
-  // until they do.
+  try {
+    PrintJob job(this);
+    if (!job.start(kPrintingFormOn)) return;
+    job.wait(600);
+    // The editor's picture goes at the printable area's top left corner.
+    job.print_window_image(this, 0, 0);
+    job.wait(1000);
+  } catch (const std::exception& e) {
+    report_failure(kForm_event_registration, "intem_print_form_Click", e);
+  }
 }
 
 // ---- window events ------------------------------------------------------------------------------

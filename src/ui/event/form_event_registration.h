@@ -9,9 +9,8 @@
 // file") and file open (fields write into the document; leaving a field or the window saves).
 //
 // Integration: the main window makes it hidden at start-up and runs Form_Load(); its host callback
-// refreshes the main window's heat display whenever the race card in use changes. The commands
-// "Print form" (intem_print_form_Click) and the speaker card's "Print" are left to the printing
-// steps: each is one slot, its menu item present and disabled until then.
+// refreshes the main window's heat display whenever the race card in use changes. "Print form"
+// puts the window's picture on the current printer through the shared print steps.
 #include <QWidget>
 
 #include <array>
@@ -88,7 +87,7 @@ class Form_event_registration : public QWidget {
   Form_Runora_SpeakerCard& speaker_card();
 
  public slots:
-  // "Print form": filled in by the printing steps, which also enable intem_print_form.
+  // "Print form": the print rule, the progress window, the editor's picture on the printer.
   void intem_print_form_Click();
 
  protected:

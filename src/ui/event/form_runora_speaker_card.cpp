@@ -13,6 +13,10 @@
 #include <QVBoxLayout>
 
 #include "event/paint_box.h"
+#include "infra/error_handler.h"
+#include "infra/error_locations.h"
+#include "print/print_job.h"
+#include "print/print_texts.h"
 
 namespace runora {
 namespace {
@@ -49,7 +53,6 @@ Form_Runora_SpeakerCard::Form_Runora_SpeakerCard(QWidget* owner) : QWidget(owner
   form->setObjectName(QStringLiteral("menu_form"));
   item_print_ = form->addAction(QStringLiteral("Print"));
   item_print_->setObjectName(QStringLiteral("item_print"));
-  item_print_->setEnabled(false);
   connect(item_print_, &QAction::triggered, this, &Form_Runora_SpeakerCard::item_print_Click);
 
   const QString arial = QStringLiteral("Arial");
@@ -132,8 +135,18 @@ QImage Form_Runora_SpeakerCard::card_image() {
 }
 
 void Form_Runora_SpeakerCard::item_print_Click() {
-  // The printing steps put card_image() on the printer here; the menu item stays disabled until
-  // they do.
+  try {
+    PrintJob job(this);
+    if (!job.start(kPrintingSpeakerCardOn)) return;
+    job.wait(600);
+    job.percent(10);
+    card_image();  // the card as printed also stands in Picture1
+    job.print_window_image(this, 300, 1200);
+    job.percent(100);
+    job.wait(1000);
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora_SpeakerCard, "item_print_Click", e);
+  }
 }
 
 void Form_Runora_SpeakerCard::showEvent(QShowEvent* event) {

@@ -3,8 +3,7 @@
 // event, heat number and name, start time, length, and the dogs beside their box colours. The
 // event editor fills and shows it ("Make speaker card").
 //
-// Printing: item_print_Click is the one slot the printing steps fill (its menu item is present and
-// disabled until then); card_image() is the picture of the card they put on the printer.
+// Printing: "Print" puts card_image(), the picture of the card, on the current printer.
 #include <QWidget>
 
 #include <array>
@@ -39,7 +38,7 @@ class Form_Runora_SpeakerCard : public QWidget {
   QImage card_image();
 
  public slots:
-  // "Print": filled in by the printing steps, which also enable item_print.
+  // "Print": the print rule, the progress window, the card's picture on the printer.
   void item_print_Click();
 
  protected:

@@ -368,8 +368,8 @@ TEST_F(EventEditor, SpeakerCardShowsTheHeatOnTheEditorsFields) {
     EXPECT_FALSE(picture->pixmap().isNull()) << box;
   }
   EXPECT_FALSE(card.card_image().isNull());
-  EXPECT_FALSE(card.findChild<QAction*>(QStringLiteral("item_print"))->isEnabled());
-  EXPECT_FALSE(editor->findChild<QAction*>(QStringLiteral("intem_print_form"))->isEnabled());
+  EXPECT_TRUE(card.findChild<QAction*>(QStringLiteral("item_print"))->isEnabled());
+  EXPECT_TRUE(editor->findChild<QAction*>(QStringLiteral("intem_print_form"))->isEnabled());
 }
 
 }  // namespace

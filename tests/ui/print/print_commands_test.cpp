@@ -1,6 +1,7 @@
 // The print commands on a PDF printer, offscreen: "Print this frame", "Print Goal photo series",
 // "Dog Name", "Save sheet as PDF...", the Debug menu's "Printer dialog", the print rule, a missing or
-// failing printer, the archive PDF beside the recording, and the results window's "Print".
+// failing printer, the archive PDF beside the recording, and the window prints: the results window's
+// "Print", the event editor's "Print form" and the speaker card's "Print".
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,7 +10,9 @@
 
 #include <filesystem>
 
+#include "event/form_event_registration.h"
 #include "event/form_runo_results.h"
+#include "event/form_runora_speaker_card.h"
 #include "infra/settings_store.h"
 #include "main_window/heat/frm_progress.h"
 #include "main_window/review/review_picture_box.h"
@@ -291,6 +294,32 @@ TEST_F(PrintCommands, ResultsWindowPrintsItsPictureWithThePrintedByLine) {
   EXPECT_EQ(progress->percent(), 100);
   std::filesystem::rename(printer_pdf, dir.file("results_window.pdf"));
   test::keep_for_eyes(dir.file("results_window.pdf"));
+}
+
+// The editor and the speaker card put their own picture on the printer through the same steps.
+TEST_F(PrintCommands, EventEditorAndSpeakerCardPrintTheirPictures) {
+  Form_event_registration editor;
+  Form_Runora_SpeakerCard card;
+  struct Case {
+    QWidget* window;
+    const char* action;
+    std::int16_t final_percent;
+  };
+  for (const Case& c : {Case{&editor, "intem_print_form", 0}, Case{&card, "item_print", 100}}) {
+    std::filesystem::remove(printer_pdf);
+    c.window->show();
+    QAction* print_action = c.window->findChild<QAction*>(QString::fromUtf8(c.action));
+    ASSERT_NE(print_action, nullptr) << c.action;
+    ASSERT_TRUE(print_action->isEnabled()) << c.action;
+    print_action->trigger();
+    ASSERT_TRUE(printed()) << c.action << ": " << prompts->last_text();
+    EXPECT_EQ(test::pdf_image_count(printer_pdf, dir), 1) << c.action;
+    EXPECT_FALSE(progress->isVisible()) << c.action;
+    if (c.final_percent) {
+      EXPECT_EQ(progress->percent(), c.final_percent);
+    }
+    c.window->hide();
+  }
 }
 
 }  // namespace
