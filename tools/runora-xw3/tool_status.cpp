@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "                                  sets a box time as a click at slider POSITION does\n"
     "  simulate OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean]\n"
     "                                  records a heat of the track simulator; prints box, tab, true ms\n"
+    "  strip FILE OUT.png [--column-width N] [--line X1,Y1,X2,Y2]\n"
+    "                                  the finish strip along the stored goal line, with its time scale\n"
     "exit status: 0 success, 1 usage error, 2 file refused\n";
 }  // namespace
 
