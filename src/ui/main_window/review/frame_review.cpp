@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -240,6 +241,25 @@ LinePoint FrameReview::to_picture(int x, int y) const {
   return {scaled(x, picture.width(), picture_->width()), scaled(y, picture.height(), picture_->height())};
 }
 
+QPointF FrameReview::picture_position(int display_x, int display_y) const {
+  const QSize picture = picture_size();
+  return {static_cast<double>(display_x) * picture.width() / std::max(1, picture_->width()),
+          static_cast<double>(display_y) * picture.height() / std::max(1, picture_->height())};
+}
+
+QPointF FrameReview::display_position(QPointF picture) const {
+  const QSize size = picture_size();
+  return {picture.x() * picture_->width() / std::max(1, size.width()),
+          picture.y() * picture_->height() / std::max(1, size.height())};
+}
+
+void FrameReview::show_position(int position) {
+  if (!recording_.File_open()) return;
+  const QSignalBlocker block(slider_);
+  slider_->setValue(std::clamp(position, slider_->minimum(), slider_->maximum()));
+  Slider_play_Scroll();
+}
+
 GoalLine FrameReview::display_line(int index) const {
   return {to_display(line_p1(index)), to_display(line_p2(index))};
 }
@@ -320,6 +340,7 @@ void FrameReview::Picture_out_MouseDown(Qt::MouseButton button, Qt::KeyboardModi
     Check_Within_Goal_Selection_Boxes(x, y);
     m_Drag_point = m_Selected_point;
     m_Line_moved = false;
+    if (m_Selected_point == 0 && click_hook_ && recording_.File_open() && !m_Live_view) click_hook_(x, y);
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Picture_out_MouseDown", e);
   }
@@ -475,6 +496,7 @@ void FrameReview::Slider_play_Scroll() {
         y += metrics.height();
       }
     }
+    if (overlay_hook_) overlay_hook_();
     picture_->update();
     m_Heat_Elapsed_AR = elapsed_at_shown_frame();
     label_heat_time_->setText(QString::fromStdString(Display_Mill_Time(m_Heat_Elapsed_AR, false)));
