@@ -24,6 +24,8 @@
 #include "review/goal_line_rules.h"
 #include "main_window/review/review_picture_box.h"
 #include "main_window/review/review_slider.h"
+#include "strip/finish_strip.h"
+#include "strip/finish_strip_window.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/program_globals.h"
@@ -110,6 +112,10 @@ void FrameReview::build_panel(QWidget* parent) {
   row->addStretch(1);
   row->addWidget(camera_goal_);
   row->addWidget(camera_split_);
+  strip_button_ = new QPushButton(QStringLiteral("Finish strip"), panel_);
+  strip_button_->setObjectName(QStringLiteral("cmd_finish_strip"));
+  strip_button_->setToolTip(QStringLiteral("The pixels along the line from every picture, side by side in time"));
+  row->addWidget(strip_button_);
   row->addWidget(live_button_);
   layout->addLayout(row);
 
@@ -130,6 +136,10 @@ void FrameReview::build_panel(QWidget* parent) {
           [this](Qt::MouseButtons b, int x, int y) { Picture_out_MouseMove(b, x, y); });
   connect(picture_, &ReviewPictureBox::mouse_up, this, [this] { Picture_out_MouseUp(); });
   connect(live_button_, &QPushButton::clicked, this, [this] { cmd_live_view_Click(); });
+  connect(strip_button_, &QPushButton::clicked, this, [this] { cmd_finish_strip_Click(); });
+  connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+    if (strip_window_ != nullptr) strip_window_->show_position(position);
+  });
   connect(camera_goal_, &QRadioButton::clicked, this, [this] { Option_selected_camera_Click(1); });
   connect(camera_split_, &QRadioButton::clicked, this, [this] { Option_selected_camera_Click(2); });
 }
@@ -445,7 +455,28 @@ bool FrameReview::show_recording() {
   return true;
 }
 
+void FrameReview::cmd_finish_strip_Click() {
+  try {
+    if (!recording_.File_open() || m_Live_view) {
+      prompter().beep();
+      return;
+    }
+    if (strip_window_ == nullptr)
+      strip_window_ = new FinishStripWindow([this](int position) { show_position(position); }, panel_->window());
+    const int index = m_Active_position == 2 ? 1 : 0;
+    strip_window_->build(strip_source_of(recording_, m_Field_display, GoalLine{line_p1(index), line_p2(index)}));
+    strip_window_->show_position(slider_->value());
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "cmd_finish_strip_Click", e);
+  }
+}
+
 void FrameReview::close_view() {
+  // The strip belongs to the recording that closes.
+  if (strip_window_ != nullptr) {
+    strip_window_->stop();
+    strip_window_->hide();
+  }
   review_picture_size_ = QSize();
   if (crop_display_pending_) {
     crop_display_pending_ = false;

@@ -34,6 +34,7 @@ class QWidget;
 namespace runora {
 
 class cls_VideoFile_handler;
+class FinishStripWindow;
 class ReviewPictureBox;
 class ReviewSlider;
 
@@ -142,6 +143,10 @@ class FrameReview : public QObject {
   // Draws over every frame shown, after the lines.
   void set_overlay_hook(std::function<void()> hook) { overlay_hook_ = std::move(hook); }
 
+  // "Finish strip": the strip of the open recording along the line shown, built in its own window.
+  void cmd_finish_strip_Click();
+  FinishStripWindow* finish_strip_window() const { return strip_window_; }
+
   // Mouse on Picture_out (device pixels of the picture).
   void Picture_out_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
   void Picture_out_MouseMove(Qt::MouseButtons buttons, int x, int y);
@@ -174,6 +179,8 @@ class FrameReview : public QObject {
   QLabel* label_heat_time_ = nullptr;
   QLabel* label_field_ = nullptr;
   QPushButton* live_button_ = nullptr;
+  QPushButton* strip_button_ = nullptr;
+  FinishStripWindow* strip_window_ = nullptr;
   QRadioButton* camera_goal_ = nullptr;
   QRadioButton* camera_split_ = nullptr;
   QAction* displace_ = nullptr;
