@@ -62,8 +62,13 @@ void lay_blurred_dogs(SimFrame& track, const DogLayer& dogs, double blur_px) {
   std::vector<double> sums(static_cast<std::size_t>(w + 1) * 4);
   const double half = std::max(0.0, blur_px) / 2.0;
   for (std::int32_t y = 0; y < h; ++y) {
-    if (!dogs.row_covered(y)) continue;
     const std::uint8_t* cover = dogs.covered.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    const std::uint8_t* first_dog = std::find(cover, cover + w, std::uint8_t{1});
+    if (first_dog == cover + w) continue;
+    // Only the stretch of the row the dogs and their smear reach needs any work.
+    const auto covered_from = static_cast<std::int32_t>(first_dog - cover);
+    std::int32_t covered_to = w;
+    while (covered_to > covered_from && cover[covered_to - 1] == 0) --covered_to;
     const std::uint8_t* colour = dogs.colours.row_from_top(y);
     std::uint8_t* out = track.row_from_top(y);
     if (half < 1e-6) {
@@ -91,7 +96,8 @@ void lay_blurred_dogs(SimFrame& track, const DogLayer& dogs, double blur_px) {
       return lo + (hi - lo) * f;
     };
     const double length = 2.0 * half;
-    for (std::int32_t x = 0; x < w; ++x) {
+    const auto reach = static_cast<std::int32_t>(std::ceil(half)) + 1;
+    for (std::int32_t x = std::max(0, covered_from - reach); x < std::min(w, covered_to + reach); ++x) {
       const double centre = static_cast<double>(x) + 0.5;
       const double a = (sum_to(centre + half, 3) - sum_to(centre - half, 3)) / length;
       if (a <= 0.0) continue;
@@ -109,31 +115,39 @@ void apply_light_and_noise(SimFrame& frame, const SimRealism& realism, double ra
   const std::int32_t h = frame.height();
   const double drift = 1.0 + realism.light_drift * std::sin(2.0 * std::numbers::pi * race_ms / 1000.0 /
                                                              std::max(0.1, realism.light_drift_period_s));
-  // The light falls off from the top left corner: most across the picture, some downwards.
-  std::vector<float> column_gain(static_cast<std::size_t>(w));
-  for (std::int32_t x = 0; x < w; ++x)
-    column_gain[static_cast<std::size_t>(x)] =
-        static_cast<float>(1.0 - realism.light_falloff * 0.7 * (static_cast<double>(x) + 0.5) / w);
+  // The light falls off from the top left corner: most across the picture, some downwards. One
+  // gain per colour value of a row, so the loop below is plain arithmetic over the row's bytes.
+  const auto row_bytes = static_cast<std::size_t>(w) * 3;
+  std::vector<float> column_gain(row_bytes);
+  for (std::int32_t x = 0; x < w; ++x) {
+    const auto g = static_cast<float>(1.0 - realism.light_falloff * 0.7 * (static_cast<double>(x) + 0.5) / w);
+    for (std::size_t c = 0; c < 3; ++c) column_gain[static_cast<std::size_t>(x) * 3 + c] = g;
+  }
+  // Sensor noise: each row reads a run of a long seeded table of normal numbers from a start drawn
+  // from the picture's key and the row, so every picture and row has its own noise.
   const auto& normals = normal_table();
-  const auto sigma = static_cast<float>(realism.noise_levels);
-  for (std::int32_t y = 0; y < h; ++y) {
-    const auto row_gain =
-        static_cast<float>(drift * (1.0 - realism.light_falloff * 0.3 * (static_cast<double>(y) + 0.5) / h));
-    std::uint8_t* p = frame.row_from_top(y);
-    constexpr std::uint64_t kRowMix = 0xD1B54A32D192ED03u;
-    const std::uint64_t row_key = std::uint64_t{static_cast<std::uint32_t>(y)} * kRowMix;
-    // A xorshift state must not be zero.
-    std::uint64_t state = split_mix(noise_key ^ row_key) | 1u;
-    for (std::int32_t x = 0; x < w; ++x) {
-      const float gain = row_gain * column_gain[static_cast<std::size_t>(x)];
-      // One 64-bit draw gives the noise of all three colour values (12 bits each).
+  constexpr std::size_t kNoiseLength = 1u << 16;
+  std::vector<float> noise(kNoiseLength + row_bytes);
+  {
+    std::uint64_t state = split_mix(std::uint64_t{0x6E6F697365u}) | 1u;
+    const auto sigma = static_cast<float>(realism.noise_levels);
+    for (float& n : noise) {
       state ^= state << 13;
       state ^= state >> 7;
       state ^= state << 17;
-      for (int c = 0; c < 3; ++c) {
-        const float noise = sigma * normals[(state >> (12 * c)) & 4095u];
-        p[3 * x + c] = clamp_level(static_cast<float>(p[3 * x + c]) * gain + noise);
-      }
+      n = sigma * normals[state & 4095u];
+    }
+  }
+  for (std::int32_t y = 0; y < h; ++y) {
+    const auto row_gain =
+        static_cast<float>(drift * (1.0 - realism.light_falloff * 0.3 * (static_cast<double>(y) + 0.5) / h));
+    constexpr std::uint64_t kRowMix = 0xD1B54A32D192ED03u;
+    const std::uint64_t row_key = std::uint64_t{static_cast<std::uint32_t>(y)} * kRowMix;
+    const float* row_noise = noise.data() + (split_mix(noise_key ^ row_key) % kNoiseLength);
+    std::uint8_t* p = frame.row_from_top(y);
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+      const float v = static_cast<float>(p[i]) * row_gain * column_gain[i] + row_noise[i];
+      p[i] = clamp_level(v);
     }
   }
 }

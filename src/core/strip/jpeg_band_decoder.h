@@ -32,6 +32,12 @@ class JpegBandDecoder {
 
  private:
   struct State;
+  struct Window {
+    std::int32_t x_from, x_to, y_from, y_to;
+  };
+  bool decode_window(const std::uint8_t* jpeg, std::size_t length, std::int32_t width, std::int32_t height,
+                     const Window& wanted, cDIBSection& band, JpegBand& placed, std::string& problem);
+
   State* state_;
 };
 
