@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,7 +32,18 @@ class StripView : public QWidget {
   }
   void set_picture(QImage image) {
     image_ = std::move(image);
-    setFixedSize(image_.isNull() ? QSize(1, 1) : image_.size());
+    fit_height(fit_height_);
+  }
+  // A strip taller than the room for it is shown squeezed to that height, so the whole line and
+  // the time scale are in view; columns keep their width, so clicks keep their meaning.
+  void fit_height(int height) {
+    fit_height_ = height;
+    if (image_.isNull()) {
+      setFixedSize(1, 1);
+    } else {
+      const int shown = fit_height_ > 0 ? std::min(image_.height(), fit_height_) : image_.height();
+      setFixedSize(image_.width(), std::max(kStripScaleHeight + 20, shown));
+    }
     update();
   }
   void set_marker(int x_from, int width) {
@@ -44,11 +56,16 @@ class StripView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (image_.isNull()) return;
-    painter.drawImage(0, 0, image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The strip squeezed to the height shown, the time scale at its own size under it.
+    const int strip_rows = image_.height() - kStripScaleHeight;
+    const int shown_rows = height() - kStripScaleHeight;
+    painter.drawImage(QRect(0, 0, image_.width(), shown_rows), image_, QRect(0, 0, image_.width(), strip_rows));
+    painter.drawImage(QPoint(0, shown_rows), image_, QRect(0, strip_rows, image_.width(), kStripScaleHeight));
     if (marker_x_ >= 0) {
       painter.setPen(QPen(QColor(255, 0, 255), 1));
       painter.setBrush(Qt::NoBrush);
-      painter.drawRect(marker_x_, 0, std::max(1, marker_width_ - 1), image_.height() - kStripScaleHeight - 1);
+      painter.drawRect(marker_x_, 0, std::max(1, marker_width_ - 1), shown_rows - 1);
     }
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -60,6 +77,7 @@ class StripView : public QWidget {
   QImage image_;
   int marker_x_ = -1;
   int marker_width_ = 0;
+  int fit_height_ = 0;
 };
 
 namespace {
@@ -203,6 +221,7 @@ void FinishStripWindow::redraw() {
   if (!strip_) return;
   try {
     view_->set_picture(image_of(strip_picture(*strip_, column_width_->value())));
+    view_->fit_height(room_for_strip());
     show_position(shown_position_);
   } catch (const std::exception& e) {
     status_->setText(QString::fromStdString(e.what()));
@@ -241,6 +260,16 @@ bool FinishStripWindow::save_png(const QString& path) {
     prompter().message(e.what(), "Runora finish strip");
   }
   return false;
+}
+
+int FinishStripWindow::room_for_strip() const {
+  // Room for the strip without a vertical scroll bar; the horizontal one may take its share.
+  return scroll_->height() - 2 * scroll_->frameWidth() - scroll_->horizontalScrollBar()->sizeHint().height();
+}
+
+void FinishStripWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  view_->fit_height(room_for_strip());
 }
 
 void FinishStripWindow::closeEvent(QCloseEvent* event) {

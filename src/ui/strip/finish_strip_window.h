@@ -57,11 +57,13 @@ class FinishStripWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void join_worker();
   void finished(std::shared_ptr<FinishStrip> strip, const QString& problem);
   void redraw();
+  int room_for_strip() const;
 
   std::function<void(int)> go_to_position_;
   QProgressBar* progress_ = nullptr;
