@@ -199,6 +199,8 @@ TEST_F(Xw3ToolTest, results_as_json_and_csv_and_the_event_table_of_a_folder) {
   EXPECT_EQ(1, tool("event " + folder + " --xml").status);
   EXPECT_EQ(1, tool("results " + rec + " --yaml").status);
   EXPECT_EQ(2, tool("event " + dir_.file("no-such-folder")).status);
+}
+
 TEST_F(Xw3ToolTest, strip_along_a_line_shows_the_bar_passing_it) {
   const std::string rec = dir_.file("strip.xw3");
   ASSERT_EQ(0, tool("make " + rec + " --frames 8 --size 320x240").status);
