@@ -6,6 +6,7 @@
 #include "review/goal_line_rules.h"
 #include "strip/finish_strip.h"
 #include "strip/strip_picture.h"
+#include "timing/slider_positions.h"
 #include "tool_status.h"
 
 namespace runora::xw3tool {
@@ -51,7 +52,7 @@ int command_strip(const std::vector<std::string>& args) {
     }
   }
   // Fields exactly when the review steps by fields.
-  const bool by_fields = recording.Measured_fps() <= 40;
+  const bool by_fields = slider_counts_fields(recording.Measured_fps(), recording.RGB_interlaced());
   try {
     const FinishStrip strip = build_finish_strip(strip_source_of(recording, by_fields, *line));
     const cDIBSection picture = strip_picture(strip, column_width);
