@@ -6,8 +6,8 @@
 namespace runora {
 namespace {
 
-void render_frame(benchmark::State& state, SimFormat format) {
-  TrackSimulator track(TrackSettings{.seed = 3, .format = format});
+void render_frame(benchmark::State& state, SimFormat format, SimRealism realism) {
+  TrackSimulator track(TrackSettings{.seed = 3, .format = format, .realism = realism});
   SimFrame frame;
   // All six dogs in the picture, around the leader's crossing.
   double t = track.plan().leader_crossing_ms() - 200.0;
@@ -29,9 +29,18 @@ void empty_track(benchmark::State& state) {
   }
 }
 
-BENCHMARK_CAPTURE(render_frame, hd_1920x1080_50, SimFormat{1920, 1080, 50, false})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(render_frame, hd_1920x1080_25i, SimFormat{1920, 1080, 25, true})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(render_frame, pal_720x576_25i, SimFormat{720, 576, 25, true})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(render_frame, hd_1920x1080_50, SimFormat{1920, 1080, 50, false}, SimRealism::clean())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(render_frame, hd_1920x1080_25i, SimFormat{1920, 1080, 25, true}, SimRealism::clean())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(render_frame, pal_720x576_25i, SimFormat{720, 576, 25, true}, SimRealism::clean())
+    ->Unit(benchmark::kMillisecond);
+// The track camera's picture: blur, light and noise on top of the drawing.
+BENCHMARK_CAPTURE(render_frame, track_camera_1920x1080_50, SimFormat{1920, 1080, 50, false},
+                  SimRealism::track_camera())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(render_frame, track_camera_720x576_25i, SimFormat{720, 576, 25, true}, SimRealism::track_camera())
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(empty_track)->Unit(benchmark::kMillisecond);
 
 }  // namespace

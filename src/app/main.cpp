@@ -7,6 +7,7 @@
 #include "infra/runora_application.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_prompter.h"
+#include "sim/shared_track_simulator.h"
 
 int main(int argc, char* argv[]) {
   // Exceptions that escape an event handler end in the last-stop handler, not inside Qt.
@@ -17,6 +18,9 @@ int main(int argc, char* argv[]) {
   runora::install_qt_event_pump();
   runora::Init_Globals();
   const runora::ErrorReportWindowInstaller error_report_window;
+
+  // The simulated track's camera shows what a real track camera would (tests keep the clean drawing).
+  runora::shared_track_simulator().set_realism(runora::SimRealism::track_camera());
 
   runora::Form_Runora window;
   // The one argument the program takes is the path of a recording to open for review.

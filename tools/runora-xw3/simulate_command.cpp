@@ -58,9 +58,13 @@ QCoreApplication& core_application() {
 }  // namespace
 
 int command_simulate(const std::vector<std::string>& args) {
-  if (args.empty()) return usage_error("simulate takes OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M]");
+  if (args.empty()) {
+    return usage_error("simulate takes OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean]");
+  }
   SimulatedHeatOptions options;
   options.path = args[0];
+  // What a track camera shows unless the clean drawing is asked for.
+  options.realism = SimRealism::track_camera();
   bool crop_given = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -85,6 +89,11 @@ int command_simulate(const std::vector<std::string>& args) {
                            std::to_string(RacePlan::kMaxRaceLength_m) + " metres");
       }
       options.race_length_m = *metres;
+    } else if (a == "--picture" && has_value) {
+      const std::string& kind = args[++i];
+      if (kind == "track") options.realism = SimRealism::track_camera();
+      else if (kind == "clean") options.realism = SimRealism::clean();
+      else return usage_error("--picture takes track or clean");
     } else {
       return usage_error("simulate: unknown or incomplete option \"" + a + "\"");
     }

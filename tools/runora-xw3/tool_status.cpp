@@ -25,8 +25,10 @@ constexpr const char* kUsage =
     "                                  event in running order; unreadable files are listed and skipped\n"
     "  click FILE BOX POSITION [--split] [--plus-hundredth] [--no-time DSQ|DNF|NoRnk] [--dead-heat]\n"
     "                                  sets a box time as a click at slider POSITION does\n"
-    "  simulate OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M]\n"
+    "  simulate OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean]\n"
     "                                  records a heat of the track simulator; prints box, tab, true ms\n"
+    "  strip FILE OUT.png [--column-width N] [--line X1,Y1,X2,Y2]\n"
+    "                                  the finish strip along the stored goal line, with its time scale\n"
     "exit status: 0 success, 1 usage error, 2 file refused\n";
 }  // namespace
 

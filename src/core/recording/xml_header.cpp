@@ -547,6 +547,27 @@ void Cls_XML_header::Runo_split_frame(std::int16_t box, std::int16_t value) {
   write_text(box_path(box, "dog_split_frame"), std::to_string(value));
 }
 
+std::string Cls_XML_header::Runo_reading(std::int16_t box, bool split) const {
+  const pugi::xml_node node = find(box_path(box, split ? "dog_split_reading" : "dog_heat_reading"));
+  return node ? element_text(node) : std::string();
+}
+
+void Cls_XML_header::Runo_reading(std::int16_t box, bool split, std::string_view text) {
+  const char* name = split ? "dog_split_reading" : "dog_heat_reading";
+  pugi::xml_node box_node = require("//box[@id='" + std::to_string(box) + "']");
+  pugi::xml_node node = box_node.child(name);
+  if (text.empty()) {
+    if (!node) return;
+    // The line break written after the element goes with it.
+    pugi::xml_node after = node.next_sibling();
+    if (after.type() == pugi::node_pcdata && std::string_view(after.value()) == kLine_break) box_node.remove_child(after);
+    box_node.remove_child(node);
+    return;
+  }
+  if (node) set_element_text(node, text);
+  else append_element(box_node, name, std::string(text));
+}
+
 bool Cls_XML_header::Runo_dead_heat(std::int16_t box) const {
   const pugi::xml_node node = find(box_path(box, "dog_dead_heat"));
   return node && element_text(node) == "True";

@@ -163,6 +163,13 @@ class Cls_XML_header {
   void Runo_split_frame(std::int16_t box, std::int16_t value);
   bool Runo_dead_heat(std::int16_t box) const;  // dog_dead_heat: exactly "True"; fallback false
   void Runo_dead_heat(std::int16_t box, bool value);  // "True"/"False"; errors ignored
+  // dog_heat_reading (dog_split_reading when split): how the time was read when it was not a plain
+  // click on a frame, e.g. "interpolated". An element of this program's own that older readers
+  // never look for; empty text when the box has none. Writing an empty text removes the element,
+  // so a header whose times were all clicked stays exactly as it always was. Throws for a box the
+  // header does not have.
+  std::string Runo_reading(std::int16_t box, bool split) const;
+  void Runo_reading(std::int16_t box, bool split, std::string_view text);
 
  private:
   pugi::xml_node find(std::string_view xpath) const;

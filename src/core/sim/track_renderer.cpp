@@ -6,7 +6,8 @@
 #include <map>
 #include <utility>
 
-#include "sim/box_jacket.h"
+#include "infra/failure.h"
+#include "sim/camera_effects.h"
 #include "sim/dog_figure.h"
 
 namespace runora {
@@ -58,10 +59,12 @@ void fill_pixels(std::uint8_t* row, std::int32_t from, std::int32_t to, Bgr c) {
 
 }  // namespace
 
-// Span drawing on one frame, limited to the rows of one field.
+// Span drawing on one frame, limited to the rows of one field; with a cover map, every pixel drawn
+// is marked in it too (one byte a pixel, rows from the top).
 struct TrackRenderer::Surface {
   SimFrame& frame;
   FieldRows rows;
+  std::uint8_t* cover = nullptr;
 
   bool wanted(std::int32_t y) const {
     switch (rows) {
@@ -77,7 +80,12 @@ struct TrackRenderer::Surface {
     if (y < 0 || y >= frame.height() || !wanted(y)) return;
     const std::int32_t from = first_covered(x0, frame.width());
     const std::int32_t to = first_covered(x1, frame.width());
-    if (from < to) fill_pixels(frame.row_from_top(y), from, to, c);
+    if (from >= to) return;
+    fill_pixels(frame.row_from_top(y), from, to, c);
+    if (cover != nullptr) {
+      std::uint8_t* marks = cover + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width());
+      std::fill(marks + from, marks + to, std::uint8_t{1});
+    }
   }
 
   // Filled ellipse about (cx, cy) with half-axes a, b, cut to columns [clip0, clip1); colour_of_row
@@ -124,7 +132,11 @@ struct TrackRenderer::Surface {
   }
 };
 
-TrackRenderer::TrackRenderer(std::int32_t width, std::int32_t height) : width_(width), height_(height) {
+TrackRenderer::TrackRenderer(std::int32_t width, std::int32_t height, double lane_overlap)
+    : width_(width), height_(height), lane_overlap_(lane_overlap) {
+  if (!(lane_overlap >= 0.0 && lane_overlap <= 0.9))
+    throw Failure(failure_number::invalid_argument, "A lane overlap of " + std::to_string(lane_overlap) +
+                                                        " of a dog's height is not possible (0 to 0.9)");
   SimFrame probe;
   probe.resize(width, height);  // refuses impossible sizes before anything is prepared
   const std::int32_t stride = probe.stride();
@@ -189,7 +201,11 @@ TrackRenderer::TrackRenderer(std::int32_t width, std::int32_t height) : width_(w
 }
 
 double TrackRenderer::lane_centre_y(int box) const {
-  return static_cast<double>(height_) * (0.24 + static_cast<double>(box - 1) * 0.135);
+  if (lane_overlap_ <= 0.0) return static_cast<double>(height_) * (0.24 + static_cast<double>(box - 1) * 0.135);
+  // Seen from the side the lanes close up: each lane is less than a dog's height below the one
+  // beyond it, the field centred a little below the middle of the picture.
+  const double spacing = dog_height_px_ * (1.0 - lane_overlap_);
+  return static_cast<double>(height_) * 0.6 + (static_cast<double>(box) - 3.5) * spacing;
 }
 
 double TrackRenderer::nose_y(int box) const { return lane_centre_y(box) - 0.30 * dog_height_px_; }
@@ -204,7 +220,17 @@ void TrackRenderer::draw_background(SimFrame& frame) const {
 
 void TrackRenderer::draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat,
                              FieldRows rows) const {
-  const Surface surface{frame, rows};
+  draw_dog_on(Surface{frame, rows}, box, nose_x, gallop_phase, coat, box_jacket(box));
+}
+
+void TrackRenderer::draw_dog(DogLayer& layer, int box, double nose_x, double gallop_phase, Bgr coat,
+                             const BoxJacket& jacket, FieldRows rows) const {
+  if (layer.colours.width() != width_ || layer.colours.height() != height_) layer.reset(width_, height_);
+  draw_dog_on(Surface{layer.colours, rows, layer.covered.data()}, box, nose_x, gallop_phase, coat, jacket);
+}
+
+void TrackRenderer::draw_dog_on(const Surface& surface, int box, double nose_x, double gallop_phase, Bgr coat,
+                                const BoxJacket& jacket) const {
   const double s = pixels_per_metre_;
   const double u = dog_height_px_;
   const double cy = lane_centre_y(box);
@@ -231,7 +257,6 @@ void TrackRenderer::draw_dog(SimFrame& frame, int box, double nose_x, double gal
   const double body_a = (dog_figure::kNoseToRump_m - 0.66) * s;
   const double body_b = 0.17 * u;
   surface.ellipse(body_cx, body_cy, body_a, body_b, coat);
-  const BoxJacket jacket = box_jacket(box);
   surface.ellipse(body_cx, body_cy, body_a, body_b, n - 0.92 * s, n - 0.40 * s, [&](double down) {
     if (jacket.banded && ((down >= 0.25 && down < 0.5) || down >= 0.75)) return Bgr{0, 0, 0};
     return jacket.colour;

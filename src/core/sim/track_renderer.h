@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/bgr.h"
+#include "sim/box_jacket.h"
 #include "sim/sim_frame.h"
 
 namespace runora {
@@ -15,10 +16,14 @@ namespace runora {
 // the odd lines, counted from the top line 0).
 enum class FieldRows { all, even, odd };
 
+struct DogLayer;
+
 class TrackRenderer {
  public:
-  // Throws Failure 5 for a size SimFrame does not accept.
-  TrackRenderer(std::int32_t width, std::int32_t height);
+  // Throws Failure 5 for a size SimFrame does not accept or a lane overlap outside 0..0.9.
+  // lane_overlap is the share of a dog's height by which neighbouring lanes overlap in the picture,
+  // the field seen from the side; 0 keeps the lanes a little apart, as the clean drawing has them.
+  TrackRenderer(std::int32_t width, std::int32_t height, double lane_overlap = 0.0);
 
   std::int32_t width() const { return width_; }
   std::int32_t height() const { return height_; }
@@ -36,11 +41,19 @@ class TrackRenderer {
   // Draws the dog of the box with its nose at nose_x (pixels; pixel column c is covered when its
   // centre c + 0.5 lies left of the nose), its legs at the given point of the gallop (radians).
   void draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat, FieldRows rows) const;
+  // The same dog in the given jacket, drawn into a layer of dogs apart from the track (the layer
+  // must have the renderer's size); the pixels it covers are marked in the layer.
+  void draw_dog(DogLayer& layer, int box, double nose_x, double gallop_phase, Bgr coat, const BoxJacket& jacket,
+                FieldRows rows) const;
 
  private:
   struct Surface;
+  void draw_dog_on(const Surface& surface, int box, double nose_x, double gallop_phase, Bgr coat,
+                   const BoxJacket& jacket) const;
+
   std::int32_t width_;
   std::int32_t height_;
+  double lane_overlap_;
   std::int32_t line_width_;
   double pixels_per_metre_;
   double dog_height_px_;

@@ -7,6 +7,7 @@
 
 #include "infra/failure.h"
 #include "platform/clock.h"
+#include "sim/seeded_random.h"
 
 namespace runora {
 namespace {
@@ -26,8 +27,9 @@ TrackSimulator::TrackSimulator(const TrackSettings& settings)
     : settings_(settings),
       plan_(settings.seed, settings.race_length_m),
       format_(settings.format),
-      renderer_(settings.format.width, settings.format.height) {
+      renderer_(settings.format.width, settings.format.height, settings.realism.lane_overlap) {
   check_format(format_);
+  check_realism(settings.realism);
   if (settings.pipe_delay_ms < 0) throw Failure(failure_number::invalid_argument, "The video pipe delay cannot be negative");
 }
 
@@ -49,8 +51,44 @@ void TrackSimulator::set_race_length_m(std::int32_t metres) { rebuild_plan(plan_
 
 void TrackSimulator::set_format(const SimFormat& format) {
   check_format(format);
-  renderer_ = TrackRenderer(format.width, format.height);
+  renderer_ = TrackRenderer(format.width, format.height, settings_.realism.lane_overlap);
   format_ = format;
+}
+
+void TrackSimulator::check_realism(const SimRealism& r) {
+  const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+  if (!within(r.noise_levels, 0, 64) || !within(r.exposure_ms, 0, 40) || !within(r.light_falloff, 0, 0.9) ||
+      !within(r.light_drift, 0, 0.5) || !(r.light_drift_period_s >= 0.1) || !within(r.lane_overlap, 0, 0.9) ||
+      !within(r.jacket_variation, 0, 0.5)) {
+    throw Failure(failure_number::invalid_argument, "The simulated camera's realism settings are out of range");
+  }
+}
+
+void TrackSimulator::set_realism(const SimRealism& realism) {
+  check_realism(realism);
+  renderer_ = TrackRenderer(format_.width, format_.height, realism.lane_overlap);
+  settings_.realism = realism;
+}
+
+double TrackSimulator::row_time_ms(double race_ms, std::int32_t row) const {
+  if (format_.interlaced && row % 2 == 1) return race_ms + format_.field_ms();
+  return race_ms;
+}
+
+BoxJacket TrackSimulator::jacket(int box) const {
+  BoxJacket worn = box_jacket(box);
+  const double v = settings_.realism.jacket_variation;
+  if (v <= 0.0) return worn;
+  // A stream of its own, so the race plan (and with it every true time) is the same with or without.
+  const std::uint64_t race_key = std::uint64_t{0xC0A7C0A7u} * (std::uint64_t{plan_.seed()} + 1u);
+  SeededRandom random(race_key + std::uint64_t{static_cast<std::uint32_t>(box)});
+  const double brightness = 1.0 + v * random.uniform(-1.0, 1.0);
+  const auto vary = [&](std::uint8_t c) {
+    const double shifted = c * brightness + v * 60.0 * random.uniform(-1.0, 1.0);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(shifted, 0.0, 255.0)));
+  };
+  worn.colour = {vary(worn.colour.blue), vary(worn.colour.green), vary(worn.colour.red)};
+  return worn;
 }
 
 void TrackSimulator::set_pipe_delay_ms(std::int32_t ms) {
@@ -163,6 +201,10 @@ void TrackSimulator::remove_observer(TrackObserver* observer) {
 }
 
 void TrackSimulator::render(double race_ms, SimFrame& frame) const {
+  if (!settings_.realism.is_clean()) {
+    draw_real_picture(race_ms, frame);
+    return;
+  }
   renderer_.draw_background(frame);
   const auto draw_dogs = [&](double t, FieldRows rows) {
     if (t <= 0.0) return;  // still in the boxes, far out of the picture
@@ -179,6 +221,38 @@ void TrackSimulator::render(double race_ms, SimFrame& frame) const {
   } else {
     draw_dogs(race_ms, FieldRows::all);
   }
+}
+
+void TrackSimulator::draw_real_picture(double race_ms, SimFrame& frame) const {
+  const SimRealism& realism = settings_.realism;
+  renderer_.draw_background(frame);
+  dog_layer_.reset(frame.width(), frame.height());
+  double speed_sum = 0.0;  // pixels per millisecond of the dogs in the picture
+  int in_picture = 0;
+  const auto draw_dogs = [&](double t, FieldRows rows) {
+    if (t <= 0.0) return;
+    for (int box = 1; box <= kBoxes; ++box) {
+      const double progress = plan_.dog(box).progress_m(t);
+      const double phase = 2.0 * std::numbers::pi * progress / kStride_m;
+      const double x = nose_x(box, t);
+      renderer_.draw_dog(dog_layer_, box, x, phase, plan_.coat(box), jacket(box), rows);
+      if (x >= 0.0 && x - 2.0 * renderer_.pixels_per_metre() <= frame.width()) {
+        speed_sum += nose_x(box, t + 0.5) - nose_x(box, t - 0.5);
+        ++in_picture;
+      }
+    }
+  };
+  if (format_.interlaced) {
+    draw_dogs(race_ms, FieldRows::even);
+    draw_dogs(race_ms + format_.field_ms(), FieldRows::odd);
+  } else {
+    draw_dogs(race_ms, FieldRows::all);
+  }
+  // The dogs of a picture run at nearly one speed at the finish: one smear length serves them all.
+  const double blur_px = in_picture > 0 ? speed_sum / in_picture * realism.exposure_ms : 0.0;
+  lay_blurred_dogs(frame, dog_layer_, blur_px);
+  const auto picture_key = static_cast<std::uint64_t>(std::llround(race_ms * 1000.0));
+  apply_light_and_noise(frame, realism, race_ms, (std::uint64_t{plan_.seed()} << 32) ^ picture_key);
 }
 
 void TrackSimulator::render_scene_at(std::int32_t scene_mill, SimFrame& frame) const {

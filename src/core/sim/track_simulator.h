@@ -16,9 +16,12 @@
 #include <optional>
 #include <vector>
 
+#include "sim/box_jacket.h"
+#include "sim/camera_effects.h"
 #include "sim/race_plan.h"
 #include "sim/sim_format.h"
 #include "sim/sim_frame.h"
+#include "sim/sim_realism.h"
 #include "sim/track_observer.h"
 #include "sim/track_renderer.h"
 
@@ -32,6 +35,8 @@ struct TrackSettings {
   std::int32_t capture_lead_ms = 1000;  // capture contact closes this long before the leader crosses
   std::int32_t capture_tail_ms = 300;   // ... and opens this long after the last dog's pictures are in
   std::int32_t board_serial = 48151;
+  // How real the camera's picture looks; the clean drawing unless asked for (SimRealism::track_camera()).
+  SimRealism realism{};
 };
 
 class TrackSimulator {
@@ -62,6 +67,12 @@ class TrackSimulator {
   std::int32_t pipe_delay_ms() const { return settings_.pipe_delay_ms; }
   void set_pipe_delay_ms(std::int32_t ms);
   const RacePlan& plan() const { return plan_; }
+  // Throws Failure 5 for a setting outside its range (see check_realism); the race goes on.
+  const SimRealism& realism() const { return settings_.realism; }
+  void set_realism(const SimRealism& realism);
+  // Refuses settings no camera has: noise 0..64 levels, exposure 0..40 ms, falloff 0..0.9, drift
+  // 0..0.5 with a period of at least 0.1 s, lane overlap 0..0.9, jacket variation 0..0.5.
+  static void check_realism(const SimRealism& realism);
 
   // The race. Closing the start switch starts a race at the present timer value unless one is still
   // being run (dogs not yet past the line and the capture contact not yet opened).
@@ -81,6 +92,14 @@ class TrackSimulator {
   double line_x() const { return renderer_.line_x(); }
   // Height of the dog's nose in the picture, pixels from the top.
   double nose_y(int box) const { return renderer_.nose_y(box); }
+  // The moment (race time) at which row `row` (0 = top) of the picture rendered for race_ms was
+  // seen: race_ms, and for the odd rows of an interlaced picture one field later. Every row of a
+  // field is seen at once (a global shutter). A nose marked on a picture was where nose_x() puts it
+  // at this moment.
+  double row_time_ms(double race_ms, std::int32_t row) const;
+  // The jacket box 1..6's dog wears in this race: the box colour, varied a little from dog to dog
+  // by the realism settings (seeded: the same race always has the same jackets).
+  BoxJacket jacket(int box) const;
   // Race times at which the race moves the capture contact.
   std::int32_t capture_close_ms() const;
   std::int32_t capture_open_ms() const;
@@ -111,6 +130,7 @@ class TrackSimulator {
  private:
   void change_input(int index, bool closed);
   void rebuild_plan(std::uint32_t seed, std::int32_t metres);
+  void draw_real_picture(double race_ms, SimFrame& frame) const;
   static void check_index(int index, int count, const char* what);
 
   TrackSettings settings_;
@@ -124,6 +144,7 @@ class TrackSimulator {
   bool outputs_[kOutputs] = {};
   bool board_connected_ = true;
   std::vector<TrackObserver*> observers_;
+  mutable DogLayer dog_layer_;  // reused between pictures; rendering is on one thread at a time
 };
 
 }  // namespace runora

@@ -46,6 +46,7 @@ bool Set_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, 
       throw Failure(failure_number::out_of_range, "Subscript out of range: box " + std::to_string(box));
     }
     header.Runo_Heat_time(box, split, time_mill);
+    header.Runo_reading(box, split, "");
     if (split) {
       header.Runo_split_frame(box, frame);
       return true;
@@ -65,6 +66,20 @@ bool Set_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, 
   }
 }
 
+bool Set_Interpolated_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, bool split,
+                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming) {
+  const bool no_time = !split && arming.no_time;
+  if (!Set_Time(header, box, time_mill, split, frame, click_mill, arming)) return false;
+  if (no_time) return true;
+  try {
+    header.Runo_reading(box, split, kInterpolatedReading);
+    return true;
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Set_Time", e);
+    return false;
+  }
+}
+
 bool Clear_all_Results(Cls_XML_header& header) {
   try {
     Trace_Text("*Clear_all_Results");
@@ -74,6 +89,8 @@ bool Clear_all_Results(Cls_XML_header& header) {
       header.Runo_Heat_time(box, true, 0);
       header.Runo_Heat_Click_Time(box, 0);
       header.Runo_dead_heat(box, false);
+      header.Runo_reading(box, false, "");
+      header.Runo_reading(box, true, "");
     }
     return true;
   } catch (const std::exception& e) {

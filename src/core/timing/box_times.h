@@ -34,8 +34,18 @@ struct ClickArming {
 // No Time armed the code of the chosen kind instead of the time. Dead heat and No Time act on goal
 // clicks only and are disarmed by them. A failure is reported as "Set_Time of Form Form_Runora";
 // what was stored before it stays. Returns true when everything was stored.
+// A time read by a click on a frame removes any mark that the box's earlier time was interpolated.
 bool Set_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, bool split, std::int16_t frame,
               std::int32_t click_mill, ClickArming& arming);
+
+// The reading mark of a time interpolated between two pictures ("dog_heat_reading").
+inline constexpr const char* kInterpolatedReading = "interpolated";
+
+// Stores a time interpolated from two marks of the nose as Set_Time stores a click (frame: the
+// picture at or past the line), and marks it "interpolated" in the header. With No Time armed the
+// code is stored as by a click and nothing is marked. Returns true when everything was stored.
+bool Set_Interpolated_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, bool split,
+                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming);
 
 // Boxes 1 to 8: goal frame, goal time, split time and click time 0, dead heat False. A failure is
 // reported as "Clear_all_Results of Form Form_Runora". Returns true when every box was cleared.

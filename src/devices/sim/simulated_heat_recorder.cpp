@@ -176,6 +176,7 @@ SimulatedHeatResult record_simulated_heat(const SimulatedHeatOptions& options) {
   settings.seed = options.seed;
   settings.race_length_m = options.race_length_m;
   settings.format = options.format;
+  settings.realism = options.realism;
   TrackSimulator track(settings);
 
   CaptureSourceRegistry registry;

@@ -11,6 +11,7 @@
 
 #include "capture/heat_frames.h"
 #include "sim/sim_format.h"
+#include "sim/sim_realism.h"
 #include "sim/track_simulator.h"
 
 namespace runora {
@@ -22,6 +23,7 @@ struct SimulatedHeatOptions {
   std::int32_t crop_height = 1080;
   std::uint32_t seed = 1;
   std::int32_t race_length_m = 480;
+  SimRealism realism{};           // the clean drawing unless asked for
   // Told the heat window just before it is appended (tests look at the uncompressed frames), with
   // the track that rendered them.
   std::function<void(const HeatFrames& window, const TrackSimulator& track)> before_append;

@@ -26,6 +26,7 @@
 #include "print/print_job.h"
 #include "print/print_texts.h"
 #include "recording/video_file_handler.h"
+#include "timing/margin_lengths.h"
 
 namespace runora {
 
@@ -150,7 +151,8 @@ void Form_Runo_Results::build() {
                   {"Label_header_dog", "Dog", 2},
                   {"Label_header_name", "Name", 3},
                   {"Label_header_time", "Time", 4},
-                  {"Label_header_split", "Split", 5}};
+                  {"Label_header_split", "Split", 5},
+                  {"Label_header_margin", "Behind", 6}};  // lengths behind the dog in front
   for (const auto& h : headings) {
     auto* word = new QLabel(QString::fromLatin1(h.word), this);
     word->setObjectName(QString::fromLatin1(h.name));
@@ -179,6 +181,10 @@ void Form_Runo_Results::build() {
     r.time = label(QStringLiteral("Label_time"));
     r.time->setFont(QFont(QStringLiteral("Arial"), 14));
     r.split = label(QStringLiteral("Label_Split"));
+    r.margin = label(QStringLiteral("Label_margin"));
+    r.margin->setFont(QFont(QStringLiteral("Arial"), 12));
+    r.margin->setMinimumWidth(40);
+    r.margin->setToolTip(QStringLiteral("Lengths behind the dog in front"));
     r.dead_circle = label(QStringLiteral("Shape_dead_circle"));
     r.dead_circle->setPixmap(circle);
     r.dead_circle->hide();
@@ -189,6 +195,7 @@ void Form_Runo_Results::build() {
     grid->addWidget(r.name, line, 3);
     grid->addWidget(r.time, line, 4);
     grid->addWidget(r.split, line, 5);
+    grid->addWidget(r.margin, line, 6);
   }
   layout->addLayout(grid);
   separator();
@@ -239,9 +246,11 @@ void Form_Runo_Results::show_rows(const ResultsHeading& heading, const std::vect
     heat_name_->setToolTip(q(heading.heat_name));
     fit_heading(heat_name_, 16);
     heat_started_->setText(QStringLiteral("Started at: ") + q(heading.started));
+    const std::vector<std::string> margins = margins_behind(rows);
     for (std::size_t i = 0; i < row_widgets_.size(); ++i) {
       Row& r = row_widgets_[i];
       if (i >= rows.size()) continue;
+      r.margin->setText(q(margins[i]));
       const RankedResultRow& row = rows[i];
       r.dead_circle->setVisible(row.dead_heat);
       r.rank->setText(q(row.rank_text));
@@ -281,6 +290,7 @@ void Form_Runo_Results::Clear_Results_Display() {
     Paint_box(r.box, 0);
     r.time->clear();
     r.split->clear();
+    r.margin->clear();
     r.dead_circle->hide();
   }
 }
@@ -295,6 +305,8 @@ std::string Form_Runo_Results::Export_to_Clipboard() {
       text += r.rank->text() + QLatin1Char('\t') + r.name->text() + QLatin1Char('\t') + r.time->text();
       if (!r.split->text().isEmpty() && r.split->text() != QLatin1String("00,00"))
         text += QLatin1Char('\t') + r.split->text();
+      // The margin in lengths comes last, so the fields before it stay where readers expect them.
+      if (!r.margin->text().isEmpty()) text += QLatin1Char('\t') + r.margin->text();
       text += QStringLiteral("\r\n");
     }
     clipboard->setText(text);

@@ -93,6 +93,7 @@ class Form_Runo_Results : public QWidget {
     QLabel* name = nullptr;
     QLabel* time = nullptr;
     QLabel* split = nullptr;
+    QLabel* margin = nullptr;  // distance behind the dog in front, in lengths
     QLabel* dead_circle = nullptr;
   };
   std::array<Row, 6> row_widgets_{};

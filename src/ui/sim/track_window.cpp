@@ -63,6 +63,19 @@ TrackWindow::TrackWindow(TrackSimulator& track, QWidget* parent) : QWidget(paren
   m_Race_length->setSuffix(" m");
   m_Race_length->setValue(track.race_length_m());
   race_form->addRow("Race length", m_Race_length);
+  // The camera's picture: as a track camera shows it (noise, blur, light, lanes overlapping) or
+  // the clean drawing.
+  auto* real_picture = new QCheckBox("Track camera picture", race);
+  real_picture->setObjectName("Check_track_camera_picture");
+  real_picture->setChecked(!track.realism().is_clean());
+  race_form->addRow(real_picture);
+  connect(real_picture, &QCheckBox::toggled, this, [this](bool on) {
+    try {
+      m_Track.set_realism(on ? SimRealism::track_camera() : SimRealism::clean());
+    } catch (const std::exception& e) {
+      prompter().message(e.what());
+    }
+  });
   m_Start_race = new QPushButton("Start race", race);
   m_Start_race->setObjectName("Command_start_race");
   race_form->addRow(m_Start_race);

@@ -108,6 +108,43 @@ TEST(set_time, failures_are_reported_and_stop_the_routine) {
   }
 }
 
+TEST(set_interpolated_time, marked_in_an_element_older_readers_ignore) {
+  test::FailureRecorder failures;
+  Cls_XML_header h;
+  h.Create_Header();
+  ClickArming arming;
+  ASSERT_TRUE(Set_Interpolated_Time(h, 3, 29'873, false, 412, 5, arming));
+  EXPECT_EQ(h.Runo_Heat_time(3, false), 29'873) << "milliseconds, as every time is stored";
+  EXPECT_EQ(h.Runo_heat_frame(3), 412);
+  EXPECT_EQ(h.Runo_reading(3, false), "interpolated");
+  EXPECT_EQ(h.Runo_reading(3, true), "") << "the split was not read";
+  EXPECT_NE(h.XML_string().find("<dog_heat_reading>interpolated</dog_heat_reading>"), std::string::npos);
+
+  // The marked header reads back, element and all; a header without it reads as clicked.
+  Cls_XML_header reread;
+  reread.XML_string(h.XML_string());
+  EXPECT_EQ(reread.Runo_reading(3, false), "interpolated");
+  EXPECT_EQ(reread.Runo_Heat_time(3, false), 29'873);
+
+  // A click on a frame takes the mark away again, element and line break.
+  ASSERT_TRUE(Set_Time(h, 3, 29'880, false, 413, 6, arming));
+  EXPECT_EQ(h.Runo_reading(3, false), "");
+  EXPECT_EQ(h.XML_string().find("_reading>"), std::string::npos);
+  EXPECT_EQ(h.XML_string().find("</dog_heat_spare2>\r\n\r\n"), std::string::npos);
+
+  // No Time armed stores the code as a click does, unmarked; split times are marked on their own.
+  arming.no_time = true;
+  ASSERT_TRUE(Set_Interpolated_Time(h, 4, 30'000, false, 10, 1, arming));
+  EXPECT_EQ(h.Runo_Heat_time(4, false), time_code::no_rank);
+  EXPECT_EQ(h.Runo_reading(4, false), "");
+  ASSERT_TRUE(Set_Interpolated_Time(h, 5, 12'345, true, 10, 1, arming));
+  EXPECT_EQ(h.Runo_reading(5, true), "interpolated");
+  EXPECT_EQ(h.Runo_reading(5, false), "");
+  ASSERT_TRUE(Clear_all_Results(h));
+  EXPECT_EQ(h.Runo_reading(5, true), "") << "clearing all results clears the marks";
+  EXPECT_TRUE(failures.records.empty());
+}
+
 TEST(clear_all_results, wipes_boxes_one_to_eight) {
   test::FailureRecorder failures;
   Cls_XML_header h;

@@ -201,6 +201,32 @@ TEST_F(Xw3ToolTest, results_as_json_and_csv_and_the_event_table_of_a_folder) {
   EXPECT_EQ(2, tool("event " + dir_.file("no-such-folder")).status);
 }
 
+TEST_F(Xw3ToolTest, strip_along_a_line_shows_the_bar_passing_it) {
+  const std::string rec = dir_.file("strip.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 8 --size 320x240").status);
+  // make stores no goal line: the strip needs one given.
+  const ToolRun no_line = tool("strip " + rec + " " + dir_.file("none.png"));
+  EXPECT_EQ(2, no_line.status);
+  EXPECT_NE(std::string::npos, no_line.err.find("stores no goal line"));
+  EXPECT_EQ(1, tool("strip " + rec + " " + dir_.file("s.png") + " --column-width 0").status);
+  EXPECT_EQ(1, tool("strip " + rec + " " + dir_.file("s.png") + " --line 1,2,3").status);
+
+  const std::string png_path = dir_.file("strip.png");
+  const ToolRun run = tool("strip " + rec + " " + png_path + " --column-width 4 --line 28,20,28,220");
+  ASSERT_EQ(0, run.status) << run.err;
+  const Png png = read_stored_png(read_file(png_path));
+  ASSERT_EQ(8u * 4u, png.width);
+  ASSERT_GT(png.height, 201u);  // 201 samples and the time scale under them
+  const int bar = synthetic_bar_width(320);
+  for (std::uint32_t frame = 0; frame < 8; ++frame) {
+    const int left = synthetic_bar_left(320, static_cast<int>(frame), 1);
+    const bool on_line = left <= 28 && 28 < left + bar;
+    const int red = png.at(frame * 4 + 1, 100, 0);
+    if (on_line) EXPECT_LT(red, 60) << "frame " << frame + 1 << " has the bar on the line";
+    else EXPECT_GT(red, 60) << "frame " << frame + 1 << " has the track on the line";
+  }
+}
+
 TEST_F(Xw3ToolTest, click_counts_positions_as_the_review_window_does) {
   // Frames 1000 / fps ms apart, 25 s after the start; + 2 ms as the review adds, + 20 for a second field.
   struct Case {

@@ -81,6 +81,17 @@ TEST_F(TrackWindowTest, seed_and_length_set_the_plan) {
   EXPECT_EQ(find<QSpinBox>("Spin_race_length")->minimum(), RacePlan::kMinRaceLength_m);
 }
 
+TEST_F(TrackWindowTest, camera_picture_switches_between_track_camera_and_clean) {
+  auto* box = find<QCheckBox>("Check_track_camera_picture");
+  EXPECT_FALSE(box->isChecked()) << "a fresh track draws the clean picture";
+  const std::int32_t truth = track.true_crossing_ms(3);
+  box->click();
+  EXPECT_EQ(track.realism(), SimRealism::track_camera());
+  EXPECT_EQ(track.true_crossing_ms(3), truth);
+  box->click();
+  EXPECT_TRUE(track.realism().is_clean());
+}
+
 TEST_F(TrackWindowTest, true_times_after_the_heat) {
   find<QSpinBox>("Spin_race_length")->setValue(60);
   find<QPushButton>("Command_start_race")->click();

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
 #include "main_window/review/frame_review.h"
+#include "main_window/review/nose_marks.h"
 #include "event/form_runo_results.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
@@ -78,6 +80,19 @@ void ResultBoard::build_panel(QWidget* parent) {
   connect(notime_, &QPushButton::clicked, this, [this] { Cmd_Notime_Click(); });
   connect(dead_heat_, &QPushButton::clicked, this, [this] { Cmd_DeadHeat_Click(); });
   connect(split_, &QPushButton::clicked, this, [this] { Cmd_Split_Click(); });
+  // The two-click reading: the nose on the picture before the line and at or past it, then the box.
+  mark_nose_ = new QPushButton(QStringLiteral("Mark nose"), frame_);
+  mark_nose_->setObjectName(QStringLiteral("Cmd_mark_nose"));
+  mark_nose_->setToolTip(QStringLiteral("Time a dog between two pictures: click its nose on the picture before the line "
+                                        "and on the picture at or past it, then its box"));
+  grid->addWidget(mark_nose_, 2, 0, 1, 2);
+  nose_prompt_ = new QLabel(frame_);
+  nose_prompt_->setObjectName(QStringLiteral("Label_nose_marks"));
+  nose_prompt_->setWordWrap(true);
+  grid->addWidget(nose_prompt_, 2, 2, 1, 5);
+  nose_marks_ = new NoseMarks(review_, this);
+  connect(mark_nose_, &QPushButton::clicked, this, [this] { Cmd_mark_nose_Click(); });
+  connect(nose_marks_, &NoseMarks::changed, this, [this] { nose_prompt_->setText(nose_marks_->prompt()); });
   notime_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(notime_, &QPushButton::customContextMenuRequested, this,
           [this](const QPoint& at) { notime_menu_->popup(notime_->mapToGlobal(at)); });
@@ -107,7 +122,10 @@ void ResultBoard::show_results_window() {
   results_->raise();
 }
 
-void ResultBoard::clear_display() { results_->Clear_Results_Display(); }
+void ResultBoard::clear_display() {
+  results_->Clear_Results_Display();
+  nose_marks_->clear();
+}
 
 void ResultBoard::paint_toggle(QPushButton* button, bool armed) {
   button->setStyleSheet(armed ? kArmedStyle : QString());
@@ -129,9 +147,23 @@ void ResultBoard::Command_BOX_set_time_Click(int index) {
   try {
     if (index < 0 || index > 5) return;
     if (refuse_read_only()) return;
-    const std::int32_t t = box_click_time(review_.heat_elapsed(), m_Add_hundredth);
-    const bool stored = Set_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
-                                 static_cast<std::int16_t>(review_.slider_position()), timeGetTime(), arming_);
+    bool stored = false;
+    if (nose_marks_->armed()) {
+      // Two marks of the nose: the crossing between the two pictures, stored with the later one.
+      const InterpolatedCrossing reading = nose_marks_->crossing();
+      if (!reading.time_ms) {
+        prompter().message(reading.problem, "Runora nose marks");
+        return;
+      }
+      const std::int32_t t = box_click_time(reading.stored_ms(), m_Add_hundredth);
+      stored = Set_Interpolated_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
+                                     static_cast<std::int16_t>(nose_marks_->later_position()), timeGetTime(), arming_);
+      nose_marks_->clear();
+    } else {
+      const std::int32_t t = box_click_time(review_.heat_elapsed(), m_Add_hundredth);
+      stored = Set_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
+                        static_cast<std::int16_t>(review_.slider_position()), timeGetTime(), arming_);
+    }
     // The time is in the file before it is shown.
     if (stored) recording_.Write_XML_Header();
     review_.focus_picture();
@@ -144,6 +176,11 @@ void ResultBoard::Command_BOX_set_time_Click(int index) {
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Command_BOX_set_time_Click", e);
   }
+}
+
+void ResultBoard::Cmd_mark_nose_Click() {
+  nose_marks_->arm(!nose_marks_->armed());
+  paint_toggle(mark_nose_, nose_marks_->armed());
 }
 
 void ResultBoard::Cmd_add_hundredth_Click() {
@@ -185,6 +222,7 @@ void ResultBoard::Display_Split_times() {
 }
 
 void ResultBoard::enter_goal_mode() {
+  nose_marks_->clear();  // marks belong to the recording they were made on
   m_Split_mode = false;
   active_position_ = 1;
   Display_Goal_times();

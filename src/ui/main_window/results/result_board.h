@@ -26,6 +26,7 @@
 #include "timing/compensations.h"
 
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -35,6 +36,7 @@ namespace runora {
 class cls_VideoFile_handler;
 class FrameReview;
 class Form_Runo_Results;
+class NoseMarks;
 
 struct ResultBoardHost {
   std::function<Compensations()> compensations;  // g_Box_delay and the camera compensations
@@ -69,6 +71,10 @@ class ResultBoard : public QObject {
   void choose_no_time_kind(NoTimeKind kind);  // Menu_notime items
   void Cmd_Split_Click();
   void Clear_all_Results();
+  // "Mark nose": arms or ends the two-click reading; with two marks set, a box button stores the
+  // interpolated crossing instead of the frame's time.
+  void Cmd_mark_nose_Click();
+  NoseMarks& nose_marks() const { return *nose_marks_; }
 
   bool split_mode() const { return m_Split_mode; }
   bool add_hundredth_armed() const { return m_Add_hundredth; }
@@ -91,6 +97,9 @@ class ResultBoard : public QObject {
   QPushButton* notime_ = nullptr;
   QPushButton* dead_heat_ = nullptr;
   QPushButton* split_ = nullptr;
+  QPushButton* mark_nose_ = nullptr;
+  QLabel* nose_prompt_ = nullptr;
+  NoseMarks* nose_marks_ = nullptr;
   QMenu* notime_menu_ = nullptr;
   Form_Runo_Results* results_ = nullptr;
 

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,8 @@
 #include "review/goal_line_rules.h"
 #include "main_window/review/review_picture_box.h"
 #include "main_window/review/review_slider.h"
+#include "strip/finish_strip.h"
+#include "strip/finish_strip_window.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/program_globals.h"
@@ -109,6 +112,10 @@ void FrameReview::build_panel(QWidget* parent) {
   row->addStretch(1);
   row->addWidget(camera_goal_);
   row->addWidget(camera_split_);
+  strip_button_ = new QPushButton(QStringLiteral("Finish strip"), panel_);
+  strip_button_->setObjectName(QStringLiteral("cmd_finish_strip"));
+  strip_button_->setToolTip(QStringLiteral("The pixels along the line from every picture, side by side in time"));
+  row->addWidget(strip_button_);
   row->addWidget(live_button_);
   layout->addLayout(row);
 
@@ -129,6 +136,10 @@ void FrameReview::build_panel(QWidget* parent) {
           [this](Qt::MouseButtons b, int x, int y) { Picture_out_MouseMove(b, x, y); });
   connect(picture_, &ReviewPictureBox::mouse_up, this, [this] { Picture_out_MouseUp(); });
   connect(live_button_, &QPushButton::clicked, this, [this] { cmd_live_view_Click(); });
+  connect(strip_button_, &QPushButton::clicked, this, [this] { cmd_finish_strip_Click(); });
+  connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+    if (strip_window_ != nullptr) strip_window_->show_position(position);
+  });
   connect(camera_goal_, &QRadioButton::clicked, this, [this] { Option_selected_camera_Click(1); });
   connect(camera_split_, &QRadioButton::clicked, this, [this] { Option_selected_camera_Click(2); });
 }
@@ -240,6 +251,25 @@ LinePoint FrameReview::to_picture(int x, int y) const {
   return {scaled(x, picture.width(), picture_->width()), scaled(y, picture.height(), picture_->height())};
 }
 
+QPointF FrameReview::picture_position(int display_x, int display_y) const {
+  const QSize picture = picture_size();
+  return {static_cast<double>(display_x) * picture.width() / std::max(1, picture_->width()),
+          static_cast<double>(display_y) * picture.height() / std::max(1, picture_->height())};
+}
+
+QPointF FrameReview::display_position(QPointF picture) const {
+  const QSize size = picture_size();
+  return {picture.x() * picture_->width() / std::max(1, size.width()),
+          picture.y() * picture_->height() / std::max(1, size.height())};
+}
+
+void FrameReview::show_position(int position) {
+  if (!recording_.File_open()) return;
+  const QSignalBlocker block(slider_);
+  slider_->setValue(std::clamp(position, slider_->minimum(), slider_->maximum()));
+  Slider_play_Scroll();
+}
+
 GoalLine FrameReview::display_line(int index) const {
   return {to_display(line_p1(index)), to_display(line_p2(index))};
 }
@@ -320,6 +350,7 @@ void FrameReview::Picture_out_MouseDown(Qt::MouseButton button, Qt::KeyboardModi
     Check_Within_Goal_Selection_Boxes(x, y);
     m_Drag_point = m_Selected_point;
     m_Line_moved = false;
+    if (m_Selected_point == 0 && click_hook_ && recording_.File_open() && !m_Live_view) click_hook_(x, y);
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Picture_out_MouseDown", e);
   }
@@ -424,7 +455,28 @@ bool FrameReview::show_recording() {
   return true;
 }
 
+void FrameReview::cmd_finish_strip_Click() {
+  try {
+    if (!recording_.File_open() || m_Live_view) {
+      prompter().beep();
+      return;
+    }
+    if (strip_window_ == nullptr)
+      strip_window_ = new FinishStripWindow([this](int position) { show_position(position); }, panel_->window());
+    const int index = m_Active_position == 2 ? 1 : 0;
+    strip_window_->build(strip_source_of(recording_, m_Field_display, GoalLine{line_p1(index), line_p2(index)}));
+    strip_window_->show_position(slider_->value());
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "cmd_finish_strip_Click", e);
+  }
+}
+
 void FrameReview::close_view() {
+  // The strip belongs to the recording that closes.
+  if (strip_window_ != nullptr) {
+    strip_window_->stop();
+    strip_window_->hide();
+  }
   review_picture_size_ = QSize();
   if (crop_display_pending_) {
     crop_display_pending_ = false;
@@ -475,6 +527,7 @@ void FrameReview::Slider_play_Scroll() {
         y += metrics.height();
       }
     }
+    if (overlay_hook_) overlay_hook_();
     picture_->update();
     m_Heat_Elapsed_AR = elapsed_at_shown_frame();
     label_heat_time_->setText(QString::fromStdString(Display_Mill_Time(m_Heat_Elapsed_AR, false)));

@@ -11,6 +11,7 @@
 // Menu commands enabled and connected here: item_reset_line, item_displace_goalline,
 // item_extension_0..2, item_crop_size_0..2, item_pic_size.
 #include <QObject>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -33,6 +34,7 @@ class QWidget;
 namespace runora {
 
 class cls_VideoFile_handler;
+class FinishStripWindow;
 class ReviewPictureBox;
 class ReviewSlider;
 
@@ -128,6 +130,23 @@ class FrameReview : public QObject {
   std::string picture_size_report() const;
   void item_pic_size_Click();
 
+  // ---- hooks for readings made on the picture (nose marks, the finish strip) ----
+  // Elapsed time of slider position `position` as a box click there would store it.
+  std::int32_t elapsed_at_position(int position) { return elapsed_at(position); }
+  // A point of the frame display in pixels of the recording's picture, and back.
+  QPointF picture_position(int display_x, int display_y) const;
+  QPointF display_position(QPointF picture) const;
+  // Shows slider position `position` (1..maximum) as a move of the slider does.
+  void show_position(int position);
+  // Told of a left press on the picture that is not on a line end: returns true when it took it.
+  void set_picture_click_hook(std::function<bool(int display_x, int display_y)> hook) { click_hook_ = std::move(hook); }
+  // Draws over every frame shown, after the lines.
+  void set_overlay_hook(std::function<void()> hook) { overlay_hook_ = std::move(hook); }
+
+  // "Finish strip": the strip of the open recording along the line shown, built in its own window.
+  void cmd_finish_strip_Click();
+  FinishStripWindow* finish_strip_window() const { return strip_window_; }
+
   // Mouse on Picture_out (device pixels of the picture).
   void Picture_out_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
   void Picture_out_MouseMove(Qt::MouseButtons buttons, int x, int y);
@@ -160,6 +179,8 @@ class FrameReview : public QObject {
   QLabel* label_heat_time_ = nullptr;
   QLabel* label_field_ = nullptr;
   QPushButton* live_button_ = nullptr;
+  QPushButton* strip_button_ = nullptr;
+  FinishStripWindow* strip_window_ = nullptr;
   QRadioButton* camera_goal_ = nullptr;
   QRadioButton* camera_split_ = nullptr;
   QAction* displace_ = nullptr;
@@ -195,6 +216,8 @@ class FrameReview : public QObject {
   bool m_Live_view = false;
   bool scrolling_ = false;
   ClickDebounce live_click_{299, true};
+  std::function<bool(int, int)> click_hook_;
+  std::function<void()> overlay_hook_;
 };
 
 }  // namespace runora

@@ -70,6 +70,11 @@ TEST_F(TimedHeat, rows_are_ranked_with_names_times_splits_and_box_pictures) {
     EXPECT_EQ(label_text(QStringLiteral("Label_time_") + n), QString::fromLatin1(expected[r][2]));
     EXPECT_EQ(label_text(QStringLiteral("Label_Split_") + n), QString::fromLatin1(expected[r][3]));
   }
+  // Lengths behind the dog in front, from the time difference.
+  EXPECT_EQ(label_text(QStringLiteral("Label_margin_1")), QString());
+  EXPECT_EQ(label_text(QStringLiteral("Label_margin_2")), QStringLiteral("1"));
+  EXPECT_EQ(label_text(QStringLiteral("Label_margin_3")), QString::fromUtf8("\u00BE"));
+  EXPECT_EQ(label_text(QStringLiteral("Label_margin_4")), QString()) << "no time, no margin";
   const QImage first_box = find<QLabel>(QStringLiteral("Picture_box_1"))->pixmap().toImage();
   EXPECT_EQ(first_box.pixel(first_box.width() - 3, 2), qRgb(255, 255, 255));  // box 3 is white
   const QImage second_box = find<QLabel>(QStringLiteral("Picture_box_2"))->pixmap().toImage();
@@ -125,8 +130,10 @@ TEST_F(TimedHeat, closing_the_recording_leaves_empty_rows_not_zero_times) {
 TEST_F(TimedHeat, export_lists_named_rows_with_split_only_where_set) {
   const std::string text = results().Export_to_Clipboard();
   EXPECT_EQ(text.substr(0, 13), "Heat7\r\n1\tDog ");
+  // The margin behind the dog in front comes last: a length at 0,08 s, three quarters at 0,06 s.
   EXPECT_NE(text.find("1\tDog 3\t25,06\r\n"), std::string::npos);
-  EXPECT_NE(text.find("2\tDog 1\t25,14\t25,02\r\n"), std::string::npos);
+  EXPECT_NE(text.find("2\tDog 1\t25,14\t25,02\t1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("3\tDog 5\t25,20\t\u00BE\r\n"), std::string::npos);
   EXPECT_NE(text.find("---\tDog 2\t---,---\t---,---\r\n"), std::string::npos);
   EXPECT_EQ(prompts->shown.back().title, "Runora results export");
   EXPECT_EQ(prompts->last_text(), text);
