@@ -1,5 +1,7 @@
 #include "results_out/heat_result.h"
 
+#include "timing/margin_lengths.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -28,10 +30,6 @@ std::optional<std::int32_t> whole_number(std::string_view text, std::int32_t low
   if (value < low || value > high) return std::nullopt;
   return value;
 }
-
-// The margin in lengths is told by the racing press's rule of thumb; until that rule is part of
-// the timing functions the files carry the time behind alone.
-std::optional<std::string> margin_text(std::int32_t /*behind_ms*/) { return std::nullopt; }
 
 }  // namespace
 
@@ -82,7 +80,7 @@ std::vector<ResultLine> result_lines(const HeatResult& result) {
         // A dead heat is a dead heat whatever the clicked times say.
         const std::int64_t behind = row.dead_heat ? 0 : static_cast<std::int64_t>(row.time) - in_front->time;
         line.behind_ms = static_cast<std::int32_t>(std::max<std::int64_t>(behind, 0));
-        line.margin = margin_text(*line.behind_ms);
+        line.margin = margin_in_lengths(*line.behind_ms);
       }
       in_front = &row;
     }
