@@ -8,6 +8,7 @@
 
 #include "infra/error_handler.h"
 #include "recording/recording_event_log.h"
+#include "recording/write_cut.h"
 
 namespace runora::fuzz {
 
@@ -15,9 +16,11 @@ namespace {
 
 std::filesystem::path& scratch_folder() {
   static std::filesystem::path folder = [] {
+    // Memory-backed where there is such a folder: every input is written to a file and opened.
     const char* base = std::getenv("TMPDIR");
-    std::filesystem::path p = std::filesystem::path(base && *base ? base : "/tmp") /
-                              ("runora-fuzz-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        base && *base ? base : (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
+    std::filesystem::path p = root / ("runora-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
     std::atexit([] {
       std::error_code ec;
@@ -36,6 +39,8 @@ ScriptedPrompter& quiet_program() {
     install_prompter(p);
     install_error_report_sink([](const FailureRecord&) {});
     install_recording_event_log([](const std::string&) {});
+    // Syncs wait for the disk and change nothing a fuzzer can see.
+    skip_syncs(true);
     return p;
   }();
   prompter->shown.clear();

@@ -288,7 +288,8 @@ void cls_VideoFile_handler::offer_frames_past_count() {
   m_Read_Only = true;
   const Answer answer = prompter().ask_yes_no(
       "This recording counts " + counted + " frames, but " + past +
-          " more whole frames lie behind them: an append was interrupted before it counted them.\r\n"
+          " more whole frames lie behind them that it does not count yet (an append was interrupted, or a run "
+          "of 2 frames or fewer was not counted).\r\n"
           "Add the " + past + " frames to the recording?\r\n(Until they are added the recording is read-only.)",
       "Runora recording");
   if (answer == Answer::Yes) Accept_Frames_Past_Count();
