@@ -1,6 +1,7 @@
 // What it costs that the frame count follows the records during an append: a heat window of 250
-// frames of 600x1080 appended with the count written every 25 records (records synced first,
-// header through its journal), against the same window counted only at the closing.
+// frames of 600x1080 appended with the writer's own counting (every second or 100 records, the
+// records synced first, the header through its journal), against the same window counted only at
+// the closing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -45,16 +46,12 @@ void BM_append_heat_window(benchmark::State& state) {
     recording.Initiate_XW3_File(path);
     recording.Calculate_Compressed_Size(frames);
     recording.Close_File();
-    if (counted_during_run) {
-      recording.Count_Frames_Every(25, 1000);
-    } else {
-      recording.Count_Frames_Every(32767, 24 * 3'600'000);
-    }
+    if (!counted_during_run) recording.Count_Frames_Every(32767, 24 * 3'600'000);
     recording.Open_xw3_for_Append();
     for (std::int32_t k = 1; k <= frames.count(); ++k) recording.Append_RGB_Frame(k);
     recording.Close_File();
   }
-  state.SetLabel(counted_during_run ? "counted every 25 records" : "counted at the close only");
+  state.SetLabel(counted_during_run ? "counted during the run" : "counted at the close only");
   state.counters["fps"] = benchmark::Counter(static_cast<double>(kWindowFrames) * static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
   frames.clear();

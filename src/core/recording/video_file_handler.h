@@ -235,7 +235,8 @@ class cls_VideoFile_handler {
   std::int64_t m_Length_Before_Append = 0;
   std::int64_t m_Append_Position = 0;
   bool m_Run_Counted = false;  // a count during the present append run already added its segment
-  std::int32_t m_Count_Every_Records = 25;
+  // About once a second: the count costs four syncs, and frames past it are offered anyway.
+  std::int32_t m_Count_Every_Records = 100;
   std::int32_t m_Count_Every_Milliseconds = 1000;
   std::chrono::steady_clock::time_point m_Last_Count_Time{};
 
