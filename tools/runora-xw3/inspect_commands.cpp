@@ -13,8 +13,26 @@ int command_info(const std::vector<std::string>& args) {
   std::string text = recording.XW3_Properties();
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
   std::cout << text << "\n";
+  // Whole records behind the counted ones: an append that was interrupted before it counted them.
+  std::cout << "Frames past the count : " << recording.Frames_Past_Count() << "\n";
+  if (recording.Header_Damaged()) std::cout << "Header : damaged, frames found from their records\n";
   if (recording.Num_Frames() < recording.Header().Frames_no())
     std::cerr << "runora-xw3: only " << recording.Num_Frames() << " of the counted frames lie inside the file\n";
+  return kSuccess;
+}
+
+int command_recover(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage_error("recover takes one FILE");
+  FailureCounter failures;
+  cls_VideoFile_handler recording;
+  if (!open_recording(recording, args[0])) return kFileRefused;
+  const std::int32_t past = recording.Frames_Past_Count();
+  if (past == 0) {
+    std::cout << "No frames past the count: " << recording.Num_Frames() << " frames\n";
+    return kSuccess;
+  }
+  if (!recording.Accept_Frames_Past_Count()) return kFileRefused;
+  std::cout << past << " frames past the count added: " << recording.Num_Frames() << " frames\n";
   return kSuccess;
 }
 

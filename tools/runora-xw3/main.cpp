@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "info") return command_info(args);
+  if (command == "recover") return command_recover(args);
   if (command == "header") return command_header(args);
   if (command == "frames") return command_frames(args);
   if (command == "export") return command_export(args);

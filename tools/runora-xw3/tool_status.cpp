@@ -12,7 +12,8 @@ int g_failures = 0;
 
 constexpr const char* kUsage =
     "usage: runora-xw3 COMMAND ...\n"
-    "  info FILE                       the recording's properties\n"
+    "  info FILE                       the recording's properties and its frames past the count\n"
+    "  recover FILE                    counts the whole frames an interrupted append left past the count\n"
     "  header FILE                     the stored XML header\n"
     "  frames FILE                     number, capture_mill, capture_delta, capture_local, quality, jpeg_size\n"
     "  export FILE N OUT.png|OUT.jpg [--field 1|2]\n"

@@ -41,6 +41,7 @@ class FailureCounter {
 void print_heat_result(const HeatResult& result, bool json);
 
 int command_info(const std::vector<std::string>& args);
+int command_recover(const std::vector<std::string>& args);
 int command_header(const std::vector<std::string>& args);
 int command_frames(const std::vector<std::string>& args);
 int command_export(const std::vector<std::string>& args);

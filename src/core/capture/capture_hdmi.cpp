@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <source_location>
 
 #include "capture/crop_geometry.h"
 #include "capture/frame_buffer_pool.h"

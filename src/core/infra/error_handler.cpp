@@ -62,12 +62,12 @@ void DAV_Error_Handler(const std::string& description, int number, long line, co
 }
 
 void report_failure(const Container& container, std::string_view routine, const std::exception& e,
-                    std::string_view info, std::source_location at) {
+                    std::string_view info, SourceLocation at) {
   FailureRecord r = failure_of(e);
   DAV_Error_Handler(r.description, r.number, static_cast<long>(at.line()), container.where(routine), std::string(info));
 }
 
-void report_failure_at(std::string_view location, const std::exception& e, std::source_location at) {
+void report_failure_at(std::string_view location, const std::exception& e, SourceLocation at) {
   FailureRecord r = failure_of(e);
   DAV_Error_Handler(r.description, r.number, static_cast<long>(at.line()), std::string(location));
 }

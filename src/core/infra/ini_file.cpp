@@ -15,9 +15,10 @@ namespace runora {
 namespace {
 
 struct Line {
-  std::size_t begin = 0;     // offset of the first byte
-  std::size_t length = 0;    // bytes before the line break
-  std::size_t eol_length = 0;  // 0, 1 ("\n") or 2 ("\r\n")
+  std::size_t begin = 0;       // offset of the first byte
+  std::size_t length = 0;      // bytes before the line break
+  std::size_t eol_length = 0;  // 0, 1 ("\n", or a bare "\r" that ends the file) or 2 ("\r\n")
+  bool bare_cr = false;        // the line break is a carriage return alone at the end of the file
 };
 
 std::vector<Line> split_lines(std::string_view text) {
@@ -29,6 +30,13 @@ std::vector<Line> split_lines(std::string_view text) {
     l.begin = pos;
     if (nl == std::string_view::npos) {
       l.length = text.size() - pos;
+      // An editor that writes old Mac line ends leaves a carriage return alone at the end: that is
+      // the line's break, not a character of its value.
+      if (l.length > 0 && text.back() == '\r') {
+        --l.length;
+        l.eol_length = 1;
+        l.bare_cr = true;
+      }
       pos = text.size();
     } else {
       l.length = nl - pos;
@@ -153,6 +161,10 @@ int read_whole_file(const std::string& path, std::string& out, mode_t* mode = nu
 
 }  // namespace
 
+bool ini_names_are_writable(std::string_view section, std::string_view key) {
+  return name_is_writable(section, "[]") && name_is_writable(key, "=");
+}
+
 std::string ini_lookup(std::string_view text, std::string_view section, std::string_view key) {
   bool in_section = false;
   for (const Line& l : split_lines(text)) {
@@ -195,15 +207,17 @@ std::string ini_with_value(std::string_view text, std::string_view section, std:
   if (header == lines.size()) {
     std::string out(text);
     const std::string eol = (!lines.empty() && lines.front().eol_length == 2) ? "\r\n" : "\n";
-    if (!out.empty() && out.back() != '\n') out += eol;
+    if (!out.empty() && out.back() == '\r') out += '\n';  // the bare carriage return becomes a whole break
+    else if (!out.empty() && out.back() != '\n') out += eol;
     out += "[" + std::string(trim(section)) + "]" + eol + key_line + eol;
     return out;
   }
   const Line& after = lines[last_filled];
   const std::size_t insert_at = after.begin + after.length + after.eol_length;
-  const std::string eol = after.eol_length == 2 ? "\r\n" : "\n";
+  const std::string eol = (after.eol_length == 2 || after.bare_cr) ? "\r\n" : "\n";
   std::string out(text.substr(0, insert_at));
   if (after.eol_length == 0) out += eol;  // the section ends the file without a final line break
+  if (after.bare_cr) out += '\n';         // its carriage return alone becomes a whole break
   out += key_line + eol;
   out += text.substr(insert_at);
   return out;
@@ -218,7 +232,7 @@ std::string ini_read_value(const std::string& path, std::string_view section, st
 IniWriteResult ini_write_value(const std::string& path, std::string_view section, std::string_view key,
                                std::string_view value) {
   if (path.empty()) return {ENOENT, error_text(ENOENT)};
-  if (!name_is_writable(section, "[]") || !name_is_writable(key, "=")) return {EINVAL, error_text(EINVAL)};
+  if (!ini_names_are_writable(section, key)) return {EINVAL, error_text(EINVAL)};
 
   // Write through a symbolic link to the file it names rather than replacing the link.
   std::string target = path;

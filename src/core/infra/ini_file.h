@@ -28,6 +28,11 @@ std::string ini_lookup(std::string_view text, std::string_view section, std::str
 std::string ini_with_value(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value);
 
+// Whether a section and key name can be written without breaking the line structure: not empty,
+// no line break, no NUL, no '[' or ']' in a section name, no '=' in a key name, and neither starting
+// with a comment mark or '['.
+bool ini_names_are_writable(std::string_view section, std::string_view key);
+
 // Reads the file and looks the key up; a file that is missing, unreadable or too large reads as
 // empty.
 std::string ini_read_value(const std::string& path, std::string_view section, std::string_view key);

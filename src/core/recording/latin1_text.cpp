@@ -7,20 +7,19 @@ namespace {
 
 constexpr bool is_continuation(unsigned char b) { return (b & 0xC0U) == 0x80U; }
 
-}  // namespace
+// Walks a UTF-8 text character by character: code point (or kMalformed) and its bytes.
+constexpr std::uint32_t kMalformed = 0xFFFFFFFFU;
 
-std::string utf8_to_latin1(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+template <class F>
+void for_each_character(std::string_view utf8, F&& visit) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80U) {
-      out.push_back(static_cast<char>(lead));
+      visit(std::uint32_t{lead}, utf8.substr(i, 1));
       ++i;
       continue;
     }
-    // Length of the sequence announced by the lead byte; 0 for a byte that cannot start one.
     std::size_t length = 0;
     std::uint32_t code = 0;
     if ((lead & 0xE0U) == 0xC0U) {
@@ -49,15 +48,51 @@ std::string utf8_to_latin1(std::string_view utf8) {
     // Overlong forms of ASCII (0xC0, 0xC1 leads) are not characters of their own.
     if (well_formed && length == 2 && code < 0x80U) well_formed = false;
     if (well_formed) {
-      out.push_back(code <= 0xFFU ? static_cast<char>(static_cast<unsigned char>(code)) : '?');
+      visit(code, utf8.substr(i, length));
       i += length;
     } else {
-      // One "?" for the broken lead and the continuation bytes that followed it.
-      out.push_back('?');
+      // One malformed character for the broken lead and the continuation bytes that followed it.
+      visit(kMalformed, utf8.substr(i, taken));
       i += taken;
     }
   }
+}
+
+}  // namespace
+
+std::string utf8_to_latin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for_each_character(utf8, [&](std::uint32_t code, std::string_view) {
+    out.push_back(code <= 0xFFU ? static_cast<char>(static_cast<unsigned char>(code)) : '?');
+  });
   return out;
+}
+
+std::vector<std::string> characters_outside_latin1(std::string_view utf8) {
+  std::vector<std::string> found;
+  for_each_character(utf8, [&](std::uint32_t code, std::string_view bytes) {
+    if (code <= 0xFFU) return;
+    const std::string character = code == kMalformed ? std::string("\xEF\xBF\xBD") : std::string(bytes);
+    for (const std::string& seen : found)
+      if (seen == character) return;
+    found.push_back(character);
+  });
+  return found;
+}
+
+std::string latin1_refusal_message(std::string_view utf8) {
+  const std::vector<std::string> outside = characters_outside_latin1(utf8);
+  if (outside.empty()) return {};
+  std::string list;
+  for (const std::string& character : outside) {
+    if (!list.empty()) list += ", ";
+    list += "\"" + character + "\"";
+  }
+  return std::string(outside.size() == 1 ? "This character cannot be stored in the recording: "
+                                         : "These characters cannot be stored in the recording: ") +
+         list + ".\r\nA recording holds only the letters of Western European languages (Latin-1); " +
+         "please write the name without " + (outside.size() == 1 ? "it." : "them.");
 }
 
 std::string latin1_to_utf8(std::string_view latin1) {
@@ -75,14 +110,6 @@ std::string latin1_to_utf8(std::string_view latin1) {
   return out;
 }
 
-bool is_latin1_text(std::string_view utf8) {
-  // A "?" produced by the conversion can only come from a character it could not keep.
-  const std::string latin1 = utf8_to_latin1(utf8);
-  std::size_t question_marks_in = 0;
-  for (const char c : utf8) question_marks_in += c == '?';
-  std::size_t question_marks_out = 0;
-  for (const char c : latin1) question_marks_out += c == '?';
-  return question_marks_in == question_marks_out;
-}
+bool is_latin1_text(std::string_view utf8) { return characters_outside_latin1(utf8).empty(); }
 
 }  // namespace runora

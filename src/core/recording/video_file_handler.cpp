@@ -90,6 +90,7 @@ void cls_VideoFile_handler::reset_reading_state() {
   m_Held_Check = xw3::RecordCheck::NoSampleMagic;
   m_Read_Fields = {};
   m_Record_Error = false;
+  m_Frames_Past_Count = 0;
 }
 
 void cls_VideoFile_handler::Close_File() {
@@ -97,28 +98,16 @@ void cls_VideoFile_handler::Close_File() {
   if (!m_File.is_open()) return;
   try {
     Trace_Items("*Close_File xw3, m_RGB_frames_appended = ", m_Frames_Appended);
-    if (m_Frames_Appended > 2 && m_File.writable()) {
-      // Refuse to count past what the header's 16-bit frame count can hold.
-      const std::int32_t counted = m_Header->Frames_no() + m_Frames_Appended;
-      if (counted > std::numeric_limits<std::int16_t>::max())
-        throw Failure(failure_number::overflow, "Recording holds more frames than its header can count");
-      m_Header->Frames_no(static_cast<std::int16_t>(counted));
-      m_Frames_Appended = 0;
-      // Every record is 58 + D bytes; when no run measured it, that is the size.
-      const std::int32_t sample_size =
-          m_Sample_Size > 0 ? m_Sample_Size : (m_Data_Area_Size > 0 ? xw3::kSampleOverhead + m_Data_Area_Size : 0);
-      if (sample_size > 0) m_Header->RGB_Sample_Size(sample_size);
-      m_Header->Segments_no(static_cast<std::int16_t>(m_Header->Segments_no() + 1));
-      if (m_Header->RGB_Compressed_max_Size() < m_Max_Compressed_Size)
-        m_Header->RGB_Compressed_max_Size(m_Max_Compressed_Size);
-      if (m_Min_Compressed_Size < m_Header->RGB_Compressed_min_Size())
-        m_Header->RGB_Compressed_min_Size(m_Min_Compressed_Size);
-      Write_XW3_header();
+    // The rest of a run that a count during the append already started is counted whatever its size.
+    if (m_File.writable() && (m_Frames_Appended > 2 || (m_Frames_Appended > 0 && m_Run_Counted))) {
+      count_pending_frames();
     }
   } catch (const std::exception& e) {
     // The frames stay in the file; a count that could not be written must not pass unnoticed.
     report_failure(kAviHandler, "Close_File", e);
   }
+  // The run ends here unless this was the close that measures a run's first record.
+  if (m_Frames_Appended == 0) m_Run_Counted = false;
   m_File.close();
   reset_reading_state();
   m_Sample_Size = 0;

@@ -3,6 +3,7 @@
 // recordings. Writing: a new file with its header, the header rewritten in place, heat windows
 // appended as JPEG sample records, frames counted at close. Reading: opening with checks, any
 // frame's record and time stamps, whole frames and fields drawn into a picture box.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,11 +38,13 @@ class cls_VideoFile_handler {
   void RGB_interlaced(bool interlaced);  // for the next new header
 
   // A new recording at the stored file name (the argument is not used). A file already at that
-  // path is truncated, so a new recording never carries frames of an older one.
+  // path is truncated, so a new recording never carries frames of an older one. A create that fails
+  // removes the file it began, so no stub is left that would open as an empty recording.
   void Initiate_XW3_File(const std::string& path);
   void Create_XW3_header();
-  // Rewrites the top header block of the open file and syncs it to the disk. A header text longer
-  // than 32000 bytes throws Failure and the stored header stays as it was.
+  // Rewrites the top header block of the open file through the header journal (header_journal.h),
+  // so a power cut at any byte leaves the old header or the new one. A header text longer than
+  // 32000 bytes throws Failure and the stored header stays as it was.
   void Write_XW3_header();
   // Stamps update time and program and rewrites the header; opens the file when it is closed (and
   // leaves it open). Errors are reported, not thrown; the result says whether the header was written.
@@ -61,8 +64,14 @@ class cls_VideoFile_handler {
   // True when the record is in the file. A record that cannot be written (a full disk) is cut
   // off again, so the recording keeps only whole records; the failure is reported.
   bool Append_RGB_Frame(std::int32_t k);
-  // Counts pending frames into the header (when more than 2) and closes the file.
+  // Counts pending frames into the header (when more than 2, or the rest of a run that has already
+  // been counted) and closes the file.
   void Close_File();
+  // During an append the header's count follows the records: once `records` frames are pending or
+  // `milliseconds` have passed since the last count, the records are synced to the disk and then
+  // counted into the header. A crash therefore loses no counted frame, and at most the frames since
+  // the last count need the offer at the next opening.
+  void Count_Frames_Every(std::int32_t records, std::int32_t milliseconds);
   bool File_open() const { return m_File.is_open(); }
   void Dump_XML_Header(const std::string& file_name);
 
@@ -72,6 +81,11 @@ class cls_VideoFile_handler {
   std::int32_t Frames_Appended() const { return m_Frames_Appended; }
 
   // ---- reading -------------------------------------------------------------------------------
+  // Opens a recording. A file shorter than its 32016-byte top block is refused as corrupt. A header
+  // write that was interrupted is settled first (header_journal.h). A header that cannot be read
+  // is reported as damaged; its frames are found from their records and shown read-only. Whole
+  // records that the header does not count are offered to the operator; until they are added the
+  // recording is read-only and shows the counted frames.
   bool Open_File(const std::string& path);
   void Read_XW3_Headers();
   void Read_RGB_sample(std::int32_t frame, bool decode);
@@ -104,6 +118,13 @@ class cls_VideoFile_handler {
   std::vector<std::uint8_t> Held_JPEG() const;
 
   bool Read_only() const { return m_Read_Only; }
+  // Whole, valid records behind the counted frames of the open recording (0 once they are added).
+  std::int32_t Frames_Past_Count() const { return m_Frames_Past_Count; }
+  // Counts the frames past the count into the header; false (with the reason reported) when the
+  // recording cannot be written.
+  bool Accept_Frames_Past_Count();
+  // The open recording's header could not be read; its frames come from the records themselves.
+  bool Header_Damaged() const { return m_Header_Damaged; }
   std::int64_t File_size() const;
   std::int16_t Measured_fps();
   bool RGB_Rotated() const { return m_Rotated; }
@@ -173,9 +194,16 @@ class cls_VideoFile_handler {
   std::int32_t compress_frame_at(const HeatFrames& frames, std::int32_t k, std::int32_t quality);
   void note_compressed_size(std::int32_t size);
   void open_for_writing_at_end();
+  void place_append_position();
   void prepare_sample_record();
+  void count_pending_frames();
+  bool count_is_due() const;
+  void refuse_write_when_read_only() const;
   // Reading helpers (video_file_reader.cpp).
   void open_recording();
+  bool header_is_usable() const;
+  bool salvage_damaged_header();
+  void offer_frames_past_count();
   bool refuse(const std::string& message);
   void decode_held_record(std::int32_t frame);
   void draw_picture(const cDIBSection& picture, RecordingPictureBox& box, bool field);
@@ -206,9 +234,17 @@ class cls_VideoFile_handler {
   std::int32_t m_Sample_Size = 0;
   std::int64_t m_Length_Before_Append = 0;
   std::int64_t m_Append_Position = 0;
+  bool m_Run_Counted = false;  // a count during the present append run already added its segment
+  // About once a second: the count costs four syncs, and frames past it are offered anyway.
+  std::int32_t m_Count_Every_Records = 100;
+  std::int32_t m_Count_Every_Milliseconds = 1000;
+  std::chrono::steady_clock::time_point m_Last_Count_Time{};
 
   // Reader state.
   bool m_Read_Only = false;
+  bool m_Header_Damaged = false;
+  std::int32_t m_Frames_Past_Count = 0;
+  std::int32_t m_Past_Count_Sample_Size = 0;
   std::int16_t m_Width = 0;
   std::int16_t m_Height = 0;
   bool m_Interlaced = false;

@@ -14,6 +14,8 @@
 #include "infra/trace.h"
 #include "platform/prompter.h"
 #include "recording/corrupted_frame_picture.h"
+#include "recording/header_journal.h"
+#include "recording/record_scan.h"
 #include "recording/recording_event_log.h"
 #include "recording/video_file_handler.h"
 #include "timing/slider_positions.h"
@@ -68,13 +70,16 @@ bool cls_VideoFile_handler::Open_File(const std::string& path) {
       probe.open(path, RecordingFile::Mode::ReadOnly);
       length = probe.length();
     }
-    if (length <= 99) return refuse("Corrupt file, (Invalid file length)");
+    // Nothing shorter than the top header block is a recording: a stub left by a create that failed
+    // half-way would otherwise open as an empty one.
+    if (length < xw3::kTopHeaderSize) return refuse("Corrupt file, (Invalid file length)");
     Trace_Items("*cls_AVI_handler Open_file, m_file_suffix  = ", m_File_Suffix);
     if (!iequals(m_File_Suffix, "xw3")) return refuse("cls_AVI_handler can't open this file type! " + path);
-    m_Read_Only = ::access(path.c_str(), W_OK) != 0;
+    m_Read_Only = recording_is_read_only(path);
     open_recording();
     if (!m_File.is_open()) return false;
     m_Rotation_Picture.Create(m_Height, m_Width);
+    if (m_Frames_Past_Count > 0) offer_frames_past_count();
     return true;
   } catch (const Failure& f) {
     m_File.close();
@@ -101,10 +106,16 @@ void cls_VideoFile_handler::open_recording() {
   Trace_Items("*Open_RGB_File, begin ", "Filename = ", m_File_Name, " Filelength = ", File_size());
   reset_reading_state();
   m_Read_Failure_Seen = false;
+  m_Header_Damaged = false;
+  m_Frames_Past_Count = 0;
   m_File.open(m_File_Name, m_Read_Only ? RecordingFile::Mode::ReadOnly : RecordingFile::Mode::ReadWrite);
   try {
     Read_XW3_Headers();
     if (!m_File.is_open()) return;  // the header block was refused with its message
+    if (!header_is_usable() && !salvage_damaged_header()) {
+      refuse("Corrupt file, (the recording's header is damaged)");
+      return;
+    }
     const std::int32_t width = m_Header->RGB_X();
     const std::int32_t height = m_Header->RGB_Y();
     if (width < 1 || height < 1 || width > kJpegMaxSide || height > kJpegMaxSide) {
@@ -134,6 +145,18 @@ void cls_VideoFile_handler::open_recording() {
     if (m_Num_Frames < m_Stored_Num_Frames) {
       recording_event_log("Recording " + m_File_Name + " counts " + std::to_string(m_Stored_Num_Frames) +
                           " frames but holds only " + std::to_string(m_Num_Frames) + "; the missing ones are not shown");
+    } else if (m_Stored_Num_Frames >= 0) {
+      // Records an interrupted append wrote behind the counted ones. A recording that counts no
+      // frame yet may not state its record size: the data area, or the first record, tells it.
+      std::int32_t sample_size = m_Read_Sample_Size;
+      if (sample_size <= xw3::kSampleOverhead && m_Stored_Num_Frames == 0) {
+        const std::int32_t data_area = m_Header->RGB_Image_size();
+        sample_size = data_area > 0 ? xw3::kSampleOverhead + data_area
+                                    : xw3::sample_size_stated_at(m_File, xw3::kFirstRecordOffset).value_or(0);
+      }
+      m_Frames_Past_Count =
+          xw3::whole_records_from(m_File, m_Stored_Num_Frames + 1, sample_size, 32767 - m_Stored_Num_Frames);
+      if (m_Frames_Past_Count > 0) m_Past_Count_Sample_Size = sample_size;
     }
     if (m_Interlaced) {
       m_Num_Fields = 2 * m_Num_Frames;
@@ -175,18 +198,127 @@ void cls_VideoFile_handler::Read_XW3_Headers() {
     const std::int64_t length = m_File.length();
     std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::int64_t>(length, xw3::kTopHeaderSize)));
     m_File.read_at(0, block);
+    switch (xw3::settle_header_journal(m_File, m_File_Name, block)) {
+      case xw3::JournalOutcome::RolledBack:
+        recording_event_log("The header of " + m_File_Name +
+                            " was cut off while it was written; the header before that write is restored");
+        break;
+      case xw3::JournalOutcome::RolledBackInMemory:
+        recording_event_log("The header of " + m_File_Name +
+                            " was cut off while it was written; the header before that write is shown, the file is "
+                            "read-only and keeps its journal");
+        break;
+      default:
+        break;
+    }
     std::string problem;
-    const auto header = xw3::parse_top_header_block(block, length, problem);
+    const auto header = xw3::parse_top_header_block(block, std::max<std::int64_t>(length, xw3::kTopHeaderSize), problem);
+    m_Header = std::make_unique<Cls_XML_header>();
     if (!header) {
-      refuse("Corrupt file, (" + problem + ")");
+      // Left empty: the opening decides between the records' own layout and a refusal.
+      recording_event_log("The header block of " + m_File_Name + " cannot be read: " + problem);
       return;
     }
-    m_Header = std::make_unique<Cls_XML_header>();
     m_Header->XML_string(header->text);
     Trace_Items("*Read_XW3_Headers end, mfrva = ", xw3::kFirstRecordOffset + 1, ", XML_len = ", header->text_length);
   } catch (const std::exception& e) {
     report_failure(kVideoFileHandler, "Read_XW3_Headers", e);
     throw;
+  }
+}
+
+bool cls_VideoFile_handler::header_is_usable() const {
+  if (!m_Header->document().child("DAV_header")) return false;
+  try {
+    (void)m_Header->RGB_X();
+    (void)m_Header->RGB_Y();
+    (void)m_Header->Frames_no();
+    (void)m_Header->RGB_Sample_Size();
+    (void)m_Header->RGB_Image_size();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool cls_VideoFile_handler::salvage_damaged_header() {
+  // The records carry what the reader needs: their own size, and pictures whose streams state the
+  // frame's width and height. The results the header held are gone; the frames stay reachable.
+  const auto sample_size = xw3::sample_size_stated_at(m_File, xw3::kFirstRecordOffset);
+  if (!sample_size) return false;
+  const std::int32_t frames = xw3::whole_records_from(m_File, 1, *sample_size, 32767);
+  if (frames == 0) return false;
+  std::vector<std::uint8_t> record(static_cast<std::size_t>(*sample_size));
+  m_File.read_at(xw3::kFirstRecordOffset, record);
+  xw3::SampleFields fields;
+  cDIBSection first_picture;
+  if (xw3::parse_sample_record(record, fields) != xw3::RecordCheck::Ok || fields.jpeg_size == 0 ||
+      !Decode_JPG(first_picture, record.data() + xw3::kDataOffset, fields.jpeg_size))
+    return false;
+  auto header = std::make_unique<Cls_XML_header>();
+  header->rgb(true);
+  header->Create_Header();
+  header->RGB_X(static_cast<std::int16_t>(first_picture.Width()));
+  header->RGB_Y(static_cast<std::int16_t>(first_picture.Height()));
+  header->RGB_Image_size(*sample_size - xw3::kSampleOverhead);
+  header->RGB_Sample_Size(*sample_size);
+  header->Frames_no(static_cast<std::int16_t>(frames));
+  header->RGB_interlaced(false);
+  header->RGB_Rotated(false);
+  header->Hdr_spare1("0");
+  header->RGB_fourcc("IJL");
+  header->RGB_JPEG_codec(m_Codec_Name);
+  header->RGB_JPEG_Quality(std::to_string(kBaseQuality));
+  m_Header = std::move(header);
+  m_Header_Damaged = true;
+  m_Read_Only = true;
+  prompter().message("Corrupt file, (the recording's header is damaged)\r\nIts " + std::to_string(frames) +
+                         " frames are shown read-only; the results it held cannot be read.",
+                     {}, MessageKind::Exclamation);
+  return true;
+}
+
+void cls_VideoFile_handler::offer_frames_past_count() {
+  const std::string counted = std::to_string(m_Stored_Num_Frames);
+  const std::string past = std::to_string(m_Frames_Past_Count);
+  recording_event_log("Recording " + m_File_Name + " counts " + counted + " frames and holds " + past +
+                      " more whole frames behind them");
+  if (recording_is_read_only(m_File_Name)) return;  // shown as counted; nothing can be added
+  // Read-only until the operator decides: a result written now must not settle the frame count.
+  m_Read_Only = true;
+  const Answer answer = prompter().ask_yes_no(
+      "This recording counts " + counted + " frames, but " + past +
+          " more whole frames lie behind them that it does not count yet (an append was interrupted, or a run "
+          "of 2 frames or fewer was not counted).\r\n"
+          "Add the " + past + " frames to the recording?\r\n(Until they are added the recording is read-only.)",
+      "Runora recording");
+  if (answer == Answer::Yes) Accept_Frames_Past_Count();
+}
+
+bool cls_VideoFile_handler::Accept_Frames_Past_Count() {
+  if (m_Frames_Past_Count == 0) return true;
+  try {
+    if (recording_is_read_only(m_File_Name))
+      throw Failure(kPermissionDenied, "The recording is read-only: " + m_File_Name);
+    if (!m_File.writable()) m_File.open(m_File_Name, RecordingFile::Mode::ReadWrite);
+    const std::int32_t frames = m_Stored_Num_Frames + m_Frames_Past_Count;
+    m_Header->Frames_no(static_cast<std::int16_t>(frames));
+    m_Header->RGB_Sample_Size(m_Past_Count_Sample_Size);
+    m_Header->Segments_no(static_cast<std::int16_t>(m_Header->Segments_no() + 1));
+    Write_XW3_header();
+    recording_event_log("Recording " + m_File_Name + ": " + std::to_string(m_Frames_Past_Count) +
+                        " frames past the count added, " + std::to_string(frames) + " frames in all");
+    m_Stored_Num_Frames = frames;
+    m_Read_Sample_Size = m_Past_Count_Sample_Size;
+    m_Num_Frames = frames;
+    m_Num_Fields = m_Interlaced ? 2 * frames : frames;
+    m_Read_Record.resize(static_cast<std::size_t>(m_Read_Sample_Size));
+    m_Frames_Past_Count = 0;
+    m_Read_Only = false;
+    return true;
+  } catch (const std::exception& e) {
+    report_failure(kAviHandler, "Accept_Frames_Past_Count", e);
+    return false;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <limits>
 
 #include "capture/heat_frames.h"
 #include "capture/jpeg_codec.h"
@@ -13,14 +14,19 @@
 #include "infra/failure.h"
 #include "infra/trace.h"
 #include "recording/compression_rules.h"
+#include "recording/header_journal.h"
+#include "recording/record_scan.h"
 #include "recording/recording_event_log.h"
 #include "recording/video_file_handler.h"
+#include "recording/write_cut.h"
 
 namespace runora {
 
 namespace {
 
 const Container kRgbFileHandler{"Class Module", "Class_RGB_file_handler"};
+
+constexpr int kPermissionDenied = 70;
 
 // The present date and time as the header's update stamp ("2026-05-03 14:07:09").
 std::string general_date_now() {
@@ -74,12 +80,28 @@ void cls_VideoFile_handler::Initiate_XW3_File(const std::string& /*path*/) {
   m_Frames_Appended = 0;
   m_Sample_Size = 0;
   xw3::init_sample_record(m_Sample_Record, 0);
+  m_Run_Counted = false;
   if (m_File.is_open()) Close_File();
-  // A new recording starts empty even where an older file of that name lay.
+  // A new recording starts empty even where an older file of that name lay, and an old header
+  // journal beside it belongs to the old file.
   RecordingFile fresh;
   fresh.open(m_File_Name, RecordingFile::Mode::ReadWriteTruncate);
   fresh.close();
-  Create_XW3_header();
+  try {
+    RecordingFile::remove(xw3::header_journal_path(m_File_Name));
+    Create_XW3_header();
+  } catch (const WriteCut&) {
+    throw;
+  } catch (...) {
+    // A stub without its whole header block (a full disk) must not stay behind to be opened or
+    // appended to as a recording.
+    m_File.close();
+    try {
+      RecordingFile::remove(m_File_Name);
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
 }
 
 void cls_VideoFile_handler::Create_XW3_header() {
@@ -120,8 +142,17 @@ void cls_VideoFile_handler::Write_XW3_header() {
   if (!m_File.is_open()) return;
   // Built completely before anything is written: a refused header leaves the stored one intact.
   const std::vector<std::uint8_t> block = xw3::build_top_header_block(m_Header->XML_string());
-  m_File.write_at(0, block);
-  m_File.sync();
+  bool journal_missing = false;
+  xw3::write_top_block_safely(m_File, m_File_Name, block, journal_missing);
+  if (journal_missing)
+    recording_event_log("No header journal could be made beside " + m_File_Name +
+                        "; the header was written without one");
+}
+
+void cls_VideoFile_handler::refuse_write_when_read_only() const {
+  // Root may write any file: the permission bits, not the access check, say what is read-only.
+  if (m_Read_Only || recording_is_read_only(m_File_Name))
+    throw Failure(kPermissionDenied, "The recording is read-only: " + m_File_Name);
 }
 
 bool cls_VideoFile_handler::Write_XML_Header() {
@@ -129,6 +160,7 @@ bool cls_VideoFile_handler::Write_XML_Header() {
     m_File_Suffix = suffix_of(m_File_Name);
     m_Header->Update_Time(general_date_now());
     m_Header->Update_Program(kProgram_ID);
+    refuse_write_when_read_only();
     if (!m_File.is_open()) m_File.open(m_File_Name, RecordingFile::Mode::ReadWriteCreate);
     Write_XW3_header();
     return true;
@@ -199,9 +231,17 @@ void cls_VideoFile_handler::prepare_sample_record() {
 // ---- appending -----------------------------------------------------------------------------------
 
 void cls_VideoFile_handler::open_for_writing_at_end() {
+  refuse_write_when_read_only();
   m_File.open(m_File_Name, RecordingFile::Mode::ReadWrite);
+  // A stub shorter than the top block has no header to count into: records behind it would lie at
+  // the wrong offsets.
+  if (m_File.length() < xw3::kTopHeaderSize) {
+    m_File.close();
+    throw Failure(failure_number::path_access, "Recording shorter than its header block: " + m_File_Name);
+  }
   Read_XW3_Headers();
-  if (!m_File.is_open()) throw Failure(failure_number::path_access, "Recording header refused: " + m_File_Name);
+  if (!m_File.is_open() || !header_is_usable())
+    throw Failure(failure_number::path_access, "Recording header refused: " + m_File_Name);
   // The records of a file all have the file's data area; an object that was sized for another
   // file must not append records of another size.
   const std::int32_t stored = m_Header->RGB_Image_size();
@@ -215,7 +255,64 @@ void cls_VideoFile_handler::open_for_writing_at_end() {
                   "Recording's records of " + std::to_string(stored_sample) + " bytes do not match its data area of " +
                       std::to_string(m_Data_Area_Size) + " bytes: " + m_File_Name);
   prepare_sample_record();
-  m_Append_Position = m_File.length();
+  place_append_position();
+}
+
+void cls_VideoFile_handler::place_append_position() {
+  // Records go behind the last whole record. Whole records the header does not count yet (pending
+  // from this object's run, or left by an append that was interrupted) are counted with this run;
+  // a record cut short by the interruption is cut off, so the new records land on their offsets.
+  const std::int32_t counted = m_Header->Frames_no();
+  const std::int32_t sample_size = xw3::kSampleOverhead + m_Data_Area_Size;
+  if (m_Data_Area_Size > 0 && counted >= 0) {
+    const std::int64_t counted_end = xw3::record_offset(counted + 1, sample_size);
+    if (m_File.length() < counted_end)
+      throw Failure(failure_number::path_access, "Recording holds fewer records than it counts: " + m_File_Name);
+    const std::int32_t past = xw3::whole_records_from(m_File, counted + 1, sample_size, 32767 - counted);
+    m_Frames_Appended = past;
+    m_Append_Position = xw3::record_offset(counted + past + 1, sample_size);
+    if (m_File.length() > m_Append_Position) m_File.truncate(m_Append_Position);
+  } else {
+    m_Append_Position = m_File.length();
+  }
+  m_Last_Count_Time = std::chrono::steady_clock::now();
+}
+
+void cls_VideoFile_handler::Count_Frames_Every(std::int32_t records, std::int32_t milliseconds) {
+  m_Count_Every_Records = std::max(3, records);
+  m_Count_Every_Milliseconds = std::max(0, milliseconds);
+}
+
+bool cls_VideoFile_handler::count_is_due() const {
+  // More than 2 pending, as at a counting close; the measuring close after a run's first frame
+  // must not count.
+  if (m_Frames_Appended <= 2) return false;
+  if (m_Frames_Appended >= m_Count_Every_Records) return true;
+  const auto since = std::chrono::steady_clock::now() - m_Last_Count_Time;
+  return since >= std::chrono::milliseconds(m_Count_Every_Milliseconds);
+}
+
+void cls_VideoFile_handler::count_pending_frames() {
+  // Refuse to count past what the header's 16-bit frame count can hold.
+  const std::int32_t counted = m_Header->Frames_no() + m_Frames_Appended;
+  if (counted > std::numeric_limits<std::int16_t>::max())
+    throw Failure(failure_number::overflow, "Recording holds more frames than its header can count");
+  // The records reach the disk before the header counts them: a counted frame is always a whole one.
+  m_File.sync();
+  m_Header->Frames_no(static_cast<std::int16_t>(counted));
+  m_Frames_Appended = 0;
+  // Every record is 58 + D bytes; when no run measured it, that is the size.
+  const std::int32_t sample_size =
+      m_Sample_Size > 0 ? m_Sample_Size : (m_Data_Area_Size > 0 ? xw3::kSampleOverhead + m_Data_Area_Size : 0);
+  if (sample_size > 0) m_Header->RGB_Sample_Size(sample_size);
+  // Known from here on: the run's next frame needs no close to measure it.
+  if (m_Sample_Size == 0) m_Sample_Size = sample_size;
+  if (!m_Run_Counted) m_Header->Segments_no(static_cast<std::int16_t>(m_Header->Segments_no() + 1));
+  m_Run_Counted = true;
+  if (m_Header->RGB_Compressed_max_Size() < m_Max_Compressed_Size) m_Header->RGB_Compressed_max_Size(m_Max_Compressed_Size);
+  if (m_Min_Compressed_Size < m_Header->RGB_Compressed_min_Size()) m_Header->RGB_Compressed_min_Size(m_Min_Compressed_Size);
+  Write_XW3_header();
+  m_Last_Count_Time = std::chrono::steady_clock::now();
 }
 
 void cls_VideoFile_handler::Open_xw3_for_Append() {
@@ -223,8 +320,9 @@ void cls_VideoFile_handler::Open_xw3_for_Append() {
   if (!m_File.is_open()) {
     open_for_writing_at_end();
   } else {
+    refuse_write_when_read_only();
     prepare_sample_record();
-    m_Append_Position = m_File.length();
+    place_append_position();
   }
 }
 
@@ -282,6 +380,8 @@ bool cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
     if (m_Frames_Appended == 1 && m_Sample_Size == 0) {
       Close_File();
       m_Sample_Size = static_cast<std::int32_t>(File_size() - m_Length_Before_Append);
+    } else if (count_is_due()) {
+      count_pending_frames();
     }
     return true;
   } catch (const std::exception& e) {

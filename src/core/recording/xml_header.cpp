@@ -60,10 +60,13 @@ std::string element_text(const pugi::xml_node& node) {
   return text;
 }
 
-// Replaces everything below an element by one text (none for the empty text).
+// Replaces everything below an element by one text (none for the empty text). The document holds
+// the text as the recording will store it (Latin-1, "?" for anything else, no NUL), so a property
+// read right after a write gives what a later opening of the file gives.
 void set_element_text(pugi::xml_node node, std::string_view text) {
   while (pugi::xml_node child = node.first_child()) node.remove_child(child);
-  if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+  const std::string stored = latin1_to_utf8(utf8_to_latin1(text.substr(0, text.find('\0'))));
+  if (!stored.empty()) node.append_child(pugi::node_pcdata).set_value(stored.c_str());
 }
 
 void append_line_break(pugi::xml_node parent) { parent.append_child(pugi::node_pcdata).set_value(kLine_break); }

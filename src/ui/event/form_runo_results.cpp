@@ -25,6 +25,7 @@
 #include "platform/prompter.h"
 #include "print/print_job.h"
 #include "print/print_texts.h"
+#include "recording/latin1_text.h"
 #include "recording/video_file_handler.h"
 #include "timing/margin_lengths.h"
 
@@ -69,6 +70,15 @@ QPixmap dead_heat_circle() {
   painter.setPen(QPen(Qt::red, 2));
   painter.drawEllipse(2, 2, 14, 14);
   return pixmap;
+}
+
+// A recording holds Latin-1 only: a name with other characters is refused with those characters
+// named, rather than stored as "?" while the window still shows what was typed.
+bool refuse_unstorable_name(const std::string& name) {
+  const std::string message = latin1_refusal_message(name);
+  if (message.empty()) return false;
+  prompter().message(message, "Runora results", MessageKind::Exclamation);
+  return true;
 }
 
 }  // namespace
@@ -374,6 +384,7 @@ void Form_Runo_Results::rename_event() {
     if (refuse_read_only()) return;
     const auto answer = prompter().input("Change Event name", "Runora results", event_name_->text().toStdString());
     if (!answer || answer->empty()) return;
+    if (refuse_unstorable_name(*answer)) return;
     host_.recording->Runo_event(*answer);
     if (host_.redisplay) host_.redisplay();
     host_.recording->Write_XML_Header();
@@ -387,6 +398,7 @@ void Form_Runo_Results::rename_heat() {
     if (refuse_read_only()) return;
     const auto answer = prompter().input("Change heat name", "Runora results", heat_name_->text().toStdString());
     if (!answer || answer->empty()) return;
+    if (refuse_unstorable_name(*answer)) return;
     host_.recording->Runo_Heat_Name(*answer);
     if (host_.redisplay) host_.redisplay();
     host_.recording->Write_XML_Header();
@@ -404,6 +416,7 @@ void Form_Runo_Results::rename_dog(int row) {
     const auto answer =
         prompter().input("Change dog name", "Runora results", row_widgets_[i].name->text().toStdString());
     if (!answer || answer->empty()) return;
+    if (refuse_unstorable_name(*answer)) return;
     host_.recording->Runo_Dog_name(rows_[i].box, *answer);
     host_.recording->Write_XML_Header();
     if (host_.redisplay) host_.redisplay();

@@ -42,6 +42,7 @@ TEST(ini_lookup, follows_the_file_rules) {
       {"empty file", "", "a", "k", ""},
       {"binary junk", "\0\xff[a\x01]\n\x80k=\x00v\n[a]\nk=ok\n"s, "a", "k", "ok"},
       {"nul inside a value is kept", "[a]\nk=x\0y\n"s, "a", "k", "x\0y"s},
+      {"bare carriage return ends the file", "[Settings]\r\nbox_delay=0\r", "Settings", "box_delay", "0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ini_lookup(c.text, c.section, c.key), c.expected) << c.name;
@@ -89,6 +90,11 @@ TEST(ini_with_value, changes_only_what_it_must) {
       {"first of duplicate sections", "[a]\nx=1\n[a]\nk=2\n", "a", "k", "3", "[a]\nx=1\nk=3\n[a]\nk=2\n"},
       {"empty value", "[a]\nk=1\n", "a", "k", "", "[a]\nk=\n"},
       {"line breaks in a value become blanks", "", "a", "k", "one\ntwo\r\n[evil]", "[a]\nk=one two  [evil]\n"},
+      // A last line ended by a carriage return alone keeps its value; the break becomes a whole one.
+      {"add after a bare carriage return", "[a]\r\nbox_delay=0\r", "a", "k", "v", "[a]\r\nbox_delay=0\r\nk=v\r\n"},
+      {"append section after a bare carriage return", "[a]\nbox_delay=0\r", "b", "k", "v",
+       "[a]\nbox_delay=0\r\n[b]\nk=v\n"},
+      {"replace before a bare carriage return", "[a]\nk=0\r", "a", "k", "5", "[a]\nk=5\r"},
       {"junk lines stay byte for byte", "\xff\x01junk\n[a]\n\x80\n"s, "a", "k", "v",
        "\xff\x01junk\n[a]\n\x80\nk=v\n"s},
   };

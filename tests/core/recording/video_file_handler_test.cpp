@@ -21,98 +21,19 @@
 #include <csignal>
 #include "recording/xw3_layout.h"
 #include "support/temp_dir.h"
+#include "core/recording/recording_fixture.h"
 
 namespace runora {
 namespace {
 
 using test::read_file;
+using test::RecordingTest;
 using test::TempDir;
 using test::write_file;
-
-std::int32_t le32_at(const std::string& bytes, std::size_t offset) {
-  std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  return xw3::read_le32(span, offset);
-}
-
-void put_le32(std::string& bytes, std::size_t offset, std::int32_t value) {
-  std::span<std::uint8_t> span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-  xw3::write_le32(span, offset, value);
-}
-
-// Mean of one colour channel over a rectangle of the picture (rows from the top).
-double mean_channel(const cDIBSection& p, int left, int top, int width, int height, int channel) {
-  double sum = 0;
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) {
-      const Bgr c = p.pixel(x, y);
-      sum += channel == 0 ? c.blue : channel == 1 ? c.green : c.red;
-    }
-  return sum / (width * height);
-}
-
-// Left edge of the dark bar on a row: the first run of bar_width dark pixels.
-int bar_left_on_row(const cDIBSection& p, int y, int bar_width) {
-  int run = 0;
-  for (int x = 0; x < p.Width(); ++x) {
-    const Bgr c = p.pixel(x, y);
-    run = (c.red < 60 && c.green < 60) ? run + 1 : 0;
-    if (run == bar_width / 2) return x - run + 1;
-  }
-  return -1;
-}
-
-class RecordingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    prompter_ = std::make_shared<ScriptedPrompter>();
-    install_prompter(prompter_);
-    previous_sink_ = install_error_report_sink([this](const FailureRecord& r) { failures_.push_back(r); });
-    previous_log_ = install_recording_event_log([this](const std::string& line) { event_log_.push_back(line); });
-    g_Heat_frames().clear();
-  }
-  void TearDown() override {
-    g_Heat_frames().clear();
-    install_error_report_sink(previous_sink_);
-    install_recording_event_log(previous_log_);
-    install_prompter(nullptr);
-  }
-
-  // Initiates a recording at path with the format, as the heat lifecycle does.
-  void initiate(cls_VideoFile_handler& h, const std::string& path, const SyntheticFrameFormat& format) {
-    h.File_name(path);
-    h.Cropped_X(format.width);
-    h.Cropped_Y(format.height);
-    h.RGB_interlaced(format.interlaced);
-    h.Initiate_XW3_File(path);
-  }
-
-  // One heat window of n frames appended as the heat lifecycle does at capture end.
-  void append_run(cls_VideoFile_handler& h, const SyntheticFrameFormat& format, int n, int first_mill = 1000) {
-    g_Heat_frames().clear();
-    add_synthetic_frames(g_Heat_frames(), format, n, 50, first_mill, 36'000'000);
-    if (h.Rounded_Compressed_Size() == 0) h.Calculate_Compressed_Size(g_Heat_frames());
-    h.Close_File();
-    h.Open_xw3_for_Append();
-    for (int k = 1; k <= n; ++k) h.Append_RGB_Frame(k);
-    h.Close_File();
-    g_Heat_frames().clear();
-  }
-
-  std::string make_recording(int frames, SyntheticFrameFormat format = {160, 120, false}) {
-    const std::string path = dir_.file("heat.xw3");
-    cls_VideoFile_handler h;
-    initiate(h, path, format);
-    append_run(h, format, frames);
-    return path;
-  }
-
-  TempDir dir_;
-  std::shared_ptr<ScriptedPrompter> prompter_;
-  std::vector<FailureRecord> failures_;
-  std::vector<std::string> event_log_;
-  ErrorReportSink previous_sink_;
-  std::function<void(const std::string&)> previous_log_;
-};
+using test::le32_at;
+using test::put_le32;
+using test::mean_channel;
+using test::bar_left_on_row;
 
 // ---- writer ----------------------------------------------------------------------------------------
 
@@ -178,10 +99,10 @@ TEST_F(RecordingTest, a_disk_that_fills_during_an_append_keeps_the_whole_records
   h.Open_xw3_for_Append();
 
   // The file may grow to the header block, four records and half a fifth: the fifth write fails
-  // part-way, as on a full disk.
+  // part-way, as on a full disk. The writer ignores the file-size signal itself: without that the
+  // limit would kill this test.
   rlimit saved{};
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit limited = saved;
   limited.rlim_cur = static_cast<rlim_t>(32016 + 4 * record + record / 2);
   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
@@ -189,7 +110,6 @@ TEST_F(RecordingTest, a_disk_that_fills_during_an_append_keeps_the_whole_records
   for (int k = 1; k <= 6; ++k) written.push_back(h.Append_RGB_Frame(k));
   h.Close_File();
   setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(written, (std::vector<bool>{true, true, true, true, false, false}));
   ASSERT_FALSE(failures_.empty());  // the failed writes were reported, not passed over
@@ -427,11 +347,15 @@ TEST_F(RecordingTest, opening_refuses_what_is_not_a_recording) {
   EXPECT_FALSE(h.Open_File(dir_.file("missing.xw3")));
   EXPECT_TRUE(prompter_->shown.empty());
 
-  write_file(dir_.file("short.xw3"), std::string(99, 'x'));
-  EXPECT_FALSE(h.Open_File(dir_.file("short.xw3")));
-  EXPECT_TRUE(prompter_->saw("Corrupt file, (Invalid file length)"));
+  // Anything shorter than the top header block, as a create cut off half-way leaves it.
+  for (const std::size_t length : {std::size_t{99}, std::size_t{16384}, std::size_t{32015}}) {
+    prompter_->shown.clear();
+    write_file(dir_.file("short.xw3"), std::string(length, 'x'));
+    EXPECT_FALSE(h.Open_File(dir_.file("short.xw3"))) << length;
+    EXPECT_TRUE(prompter_->saw("Corrupt file, (Invalid file length)")) << length;
+  }
 
-  write_file(dir_.file("clip.avi"), std::string(5000, 'x'));
+  write_file(dir_.file("clip.avi"), std::string(40000, 'x'));
   EXPECT_FALSE(h.Open_File(dir_.file("clip.avi")));
   EXPECT_TRUE(prompter_->saw("cls_AVI_handler can't open this file type! " + dir_.file("clip.avi")));
   EXPECT_FALSE(h.File_open());
@@ -445,10 +369,15 @@ TEST_F(RecordingTest, a_capital_suffix_opens_and_a_read_only_file_is_reported) {
   cls_VideoFile_handler h;
   ASSERT_TRUE(h.Open_File(upper));
   EXPECT_EQ(3, h.Num_Frames());
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(h.Read_only());
-  }
+  // The permission bits decide, for root as for anyone: root could write the file, but must not.
+  EXPECT_TRUE(h.Read_only());
   EXPECT_EQ(static_cast<std::int64_t>(read_file(path).size()), h.File_size());
+  const std::string before = read_file(upper);
+  h.Runo_Heat_time(2, false, 4321);
+  EXPECT_FALSE(h.Write_XML_Header());
+  EXPECT_EQ(before, read_file(upper));
+  ASSERT_EQ(1u, failures_.size());
+  EXPECT_EQ(70, failures_[0].number);
 }
 
 TEST_F(RecordingTest, zero_and_one_frame_recordings_open) {
@@ -470,8 +399,6 @@ TEST_F(RecordingTest, corrupt_header_blocks_are_refused_with_a_message) {
     std::function<void(std::string&)> damage;
   };
   const Case cases[] = {
-      {"text length above 32000", [](std::string& b) { put_le32(b, 8, 32001); }},
-      {"negative text length", [](std::string& b) { put_le32(b, 8, -7); }},
       {"text past the end of the file", [](std::string& b) { b.resize(5000); }},
       {"picture size beyond reason", [](std::string& b) {
          const auto at = b.find("<RGB_X>");

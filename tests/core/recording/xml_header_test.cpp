@@ -442,6 +442,13 @@ TEST_F(HeaderTest, stored_text_is_latin1_one_byte_per_character) {
   r.XML_string(xml);
   EXPECT_EQ(r.Runo_Dog_name(1), "Björn ?5 ?" "?");
 
+  // What a property reads right after a write is what the file will give: the stored form.
+  h.Runo_Dog_name(2, "Spe\xF3\xF3" "dy \xC5\x81");
+  EXPECT_EQ(h.Runo_Dog_name(2), "Spe??dy ?");
+  Cls_XML_header again;
+  again.XML_string(h.XML_string());
+  EXPECT_EQ(again.Runo_Dog_name(2), h.Runo_Dog_name(2));
+
   EXPECT_EQ(utf8_to_latin1("a\xC3"), "a?") << "a cut sequence";
   EXPECT_EQ(utf8_to_latin1("\xC0\x80x"), "?x") << "an overlong form";
   EXPECT_EQ(utf8_to_latin1("\xFF\xFE"), "?" "?");

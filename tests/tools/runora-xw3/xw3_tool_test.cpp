@@ -249,6 +249,28 @@ TEST_F(Xw3ToolTest, click_counts_positions_as_the_review_window_does) {
   }
 }
 
+TEST_F(Xw3ToolTest, info_shows_frames_past_the_count_and_recover_adds_them) {
+  const std::string rec = dir_.file("past.xw3");
+  ASSERT_EQ(0, tool("make " + rec + " --frames 6 --size 32x32").status);
+  // The header counts 4 of the 6 whole records, as after an append that was interrupted.
+  std::string bytes = read_file(rec);
+  const auto at = bytes.find("<num_frames>6</num_frames>");
+  ASSERT_NE(std::string::npos, at);
+  bytes.replace(at, 26, "<num_frames>4</num_frames>");
+  test::write_file(rec, bytes);
+
+  const ToolRun info = tool("info " + rec);
+  ASSERT_EQ(0, info.status) << info.err;
+  EXPECT_NE(std::string::npos, info.out.find("Frames : 4\n"));
+  EXPECT_NE(std::string::npos, info.out.find("Frames past the count : 2\n"));
+  const ToolRun recover = tool("recover " + rec);
+  ASSERT_EQ(0, recover.status) << recover.err;
+  EXPECT_EQ("2 frames past the count added: 6 frames\n", recover.out);
+  const ToolRun after = tool("info " + rec);
+  EXPECT_NE(std::string::npos, after.out.find("Frames : 6\n"));
+  EXPECT_NE(std::string::npos, after.out.find("Frames past the count : 0\n"));
+}
+
 TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
   EXPECT_EQ(1, tool("").status);
   EXPECT_EQ(1, tool("info").status);

@@ -151,6 +151,17 @@ TEST_F(TimedHeat, renaming_a_dog_stores_it_for_that_box_on_disk) {
   reader.Close_File();
 }
 
+TEST_F(TimedHeat, a_name_outside_latin1_is_refused_naming_the_characters_and_nothing_changes) {
+  prompts->inputs.push_back(std::string("Łucja Śmigła"));
+  QTest::mouseClick(find<QLabel>(QStringLiteral("Label_name_2")), Qt::RightButton);
+  EXPECT_NE(prompts->last_text().find("\"Ł\", \"Ś\""), std::string::npos) << prompts->last_text();
+  EXPECT_EQ(label_text(QStringLiteral("Label_name_2")), QStringLiteral("Dog 1"));
+  cls_VideoFile_handler reader;
+  ASSERT_TRUE(reader.Open_File(path));
+  EXPECT_EQ(reader.Runo_Dog_name(1), "Dog 1");
+  reader.Close_File();
+}
+
 TEST_F(TimedHeat, renaming_event_and_heat_and_an_empty_answer_keeps_the_name) {
   prompts->inputs.push_back(std::string("Autumn cup"));
   prompts->inputs.push_back(std::string());
