@@ -48,6 +48,18 @@ RecordingBrowser::RecordingBrowser(cls_VideoFile_handler& recording, FrameReview
   build_frames(main_window);
   connect_menu(menu);
   Display_Heat_Data();
+  connect(&results_, &ResultBoard::recording_texts_changed, this, [this] {
+    if (recording_.File_open()) show_recording_heat_labels();
+  });
+}
+
+void RecordingBrowser::show_recording_heat_labels() {
+  label_heat_num_->setText(q(recording_.Runo_Heat_ID()));
+  label_heat_name_->setText(q(recording_.Runo_Heat_Name()));
+  label_heat_name_->setToolTip(q(recording_.Runo_Heat_Name()));
+  label_event_->setText(q(recording_.Runo_event()));
+  label_event_->setToolTip(q(recording_.Runo_event()));
+  label_heat_length_->setText(q(heat_length_text(recording_.Runo_Heat_Length())));
 }
 
 RecordingBrowser::~RecordingBrowser() = default;
@@ -159,12 +171,7 @@ bool RecordingBrowser::Handle_Open(const std::string& path) {
     label_read_framesize_->setText(QStringLiteral("%1*%2").arg(recording_.Width()).arg(recording_.Height()));
     Update_File_Size(path);
     text_filename_->setText(q(path));
-    label_heat_num_->setText(q(recording_.Runo_Heat_ID()));
-    label_heat_name_->setText(q(recording_.Runo_Heat_Name()));
-    label_heat_name_->setToolTip(q(recording_.Runo_Heat_Name()));
-    label_event_->setText(q(recording_.Runo_event()));
-    label_event_->setToolTip(q(recording_.Runo_event()));
-    label_heat_length_->setText(q(heat_length_text(recording_.Runo_Heat_Length())));
+    show_recording_heat_labels();
     QString caption = q(globals().program_title) + QLatin1Char(' ') + q(path);
     if (recording_.Read_only()) caption += QStringLiteral("(read-only)");
     main_window_->setWindowTitle(caption);
@@ -218,8 +225,7 @@ void RecordingBrowser::Do_Close() {
 
 void RecordingBrowser::Display_Heat_Data() {
   try {
-    // The event file and its registration window are not part of this program yet: the labels
-    // name the next recording "Test".
+    // Without a race card the labels name the next recording "Test".
     label_heat_length_->clear();
     label_day_->clear();
     label_heat_num_->clear();

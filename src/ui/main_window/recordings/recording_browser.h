@@ -56,6 +56,8 @@ class RecordingBrowser : public QObject {
   void item_last_heat_Click();
   void Do_Close();
   void Display_Heat_Data();
+  // The heat labels from the open recording's header: number, name, event, length.
+  void show_recording_heat_labels();
   void item_xw3_properties_Click();
   void item_file_properties_Click();
   std::string file_properties_report();

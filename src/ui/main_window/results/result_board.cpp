@@ -33,7 +33,10 @@ ResultBoard::ResultBoard(cls_VideoFile_handler& recording, FrameReview& review, 
   setObjectName(QStringLiteral("ResultBoard"));
   ResultsWindowHost results_host;
   results_host.recording = &recording_;
-  results_host.redisplay = [this] { Handle_results(); };
+  results_host.redisplay = [this] {
+    Handle_results();
+    emit recording_texts_changed();
+  };
   results_host.clear_all_results = [this] { Clear_all_Results(); };
   results_host.goto_box = [this](std::int16_t box) { review_.GoTo_Box_number(box); };
   results_host.goto_split = [this](std::int32_t split) { review_.Goto_Split(split); };

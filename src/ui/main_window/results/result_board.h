@@ -54,6 +54,13 @@ class ResultBoard : public QObject {
   QGroupBox* panel() const { return frame_; }  // Frame_settimes
   Form_Runo_Results& results_window() const { return *results_; }
 
+ signals:
+  // The results window changed a text of the open recording (event, heat or dog name): the
+  // labels that show the recording's heat follow it.
+  void recording_texts_changed();
+
+ public:
+
   // Load, sort, display, Set_Buttons.
   void Handle_results();
   void Set_Buttons();

@@ -171,6 +171,8 @@ TEST_F(TimedHeat, renaming_event_and_heat_and_an_empty_answer_keeps_the_name) {
   QTest::mouseClick(find<QLabel>(QStringLiteral("Label_Heat_name")), Qt::MiddleButton);
   EXPECT_EQ(label_text(QStringLiteral("Label_event_name")), QStringLiteral("Autumn cup"));
   EXPECT_EQ(label_text(QStringLiteral("Label_Heat_name")), QStringLiteral("Final"));
+  // The main window's heat labels follow the rename at once.
+  EXPECT_EQ(label_text(QStringLiteral("Label_event")), QStringLiteral("Autumn cup"));
   cls_VideoFile_handler reader;
   ASSERT_TRUE(reader.Open_File(path));
   EXPECT_EQ(reader.Runo_event(), "Autumn cup");
