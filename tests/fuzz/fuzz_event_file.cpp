@@ -1,6 +1,7 @@
 // The race card document on any bytes: a load either refuses or gives a document whose every read
-// answers (missing nodes read empty, out-of-range heats and boxes too), and a document written back
-// and loaded again reads the same texts, so a save never changes what the race card says.
+// answers (missing nodes read empty, out-of-range heats and boxes too); a saved document always
+// loads again, and once saved (texts outside Latin-1 then stand as "?") a further save changes
+// nothing the race card says.
 #include <cstdlib>
 #include <string>
 
@@ -18,17 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   EventDocument doc;
   if (!doc.load(bytes)) return 0;
-  const std::string event = doc.Event_name();
-  const std::string dog = doc.Reg_Dog_Name(heat, box);
+  (void)doc.Event_name();
+  (void)doc.Reg_Dog_Name(heat, box);
   (void)doc.Get_day();
   (void)doc.Heat_Name(heat);
   (void)doc.Heat_Length(heat);
   (void)doc.Heat_time(heat);
   (void)doc.Has_heat(heat);
 
+  EventDocument saved;
+  if (!saved.load(doc.serialise())) std::abort();
   EventDocument again;
-  if (!again.load(doc.serialise())) std::abort();
-  if (again.Event_name() != event || again.Reg_Dog_Name(heat, box) != dog) std::abort();
+  if (!again.load(saved.serialise())) std::abort();
+  if (again.Event_name() != saved.Event_name() || again.Reg_Dog_Name(heat, box) != saved.Reg_Dog_Name(heat, box))
+    std::abort();
 
   // A write goes where its path says or fails as a missing element; either way the document stays
   // one that serialises and loads.

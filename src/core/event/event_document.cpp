@@ -125,6 +125,15 @@ bool EventDocument::load(std::string_view bytes) {
     doc_.reset();
     return false;
   }
+  // A document whose names cannot be written as Latin-1 (an element or attribute named with bytes
+  // that are no characters) would be saved as text that no longer parses, and the race card would
+  // be lost at the next save: such a file is refused now, while it is still whole on disk.
+  const std::string saved = serialise();
+  pugi::xml_document check;
+  if (!check.load_buffer(saved.data(), saved.size(), kParse_options, pugi::encoding_auto)) {
+    doc_.reset();
+    return false;
+  }
   return true;
 }
 
