@@ -8,6 +8,7 @@
 #include "event/event_document.h"
 #include "event/event_file.h"
 #include "fuzz_support.h"
+#include "recording/latin1_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace runora;
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::InputReader input(data, size);
   const int heat = input.byte() % 102;
   const int box = input.byte() % 10;
-  const std::string name = input.text(40);
+  // Names reach the card as UTF-8 (the editor's fields, the import's decoded text).
+  const std::string name = latin1_to_utf8(input.text(40));
   const std::string path = fuzz::scratch_path("card.xml");
   fuzz::write_bytes(path, input.rest());
 
