@@ -4,16 +4,11 @@
 #include <limits>
 
 #include "timing/display_mill_time.h"
+#include "timing/ranked_result.h"
 #include "timing/time_codes.h"
 
 namespace runora {
 namespace {
-
-std::int32_t with_box_delay(std::int32_t time, std::int32_t box_delay) {
-  const std::int64_t sum = static_cast<std::int64_t>(time) + box_delay;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 std::string trimmed(std::string text) {
   const auto first = text.find_first_not_of(' ');
@@ -37,7 +32,7 @@ std::size_t character_length(const std::string& text, std::size_t i) {
 std::string sheet_finish_text(std::int32_t time, std::int32_t box_delay) {
   switch (result_kind(time)) {
     case ResultKind::Timed:
-      return trimmed(Display_Mill_Time(with_box_delay(time, box_delay), false));
+      return trimmed(Display_Mill_Time(time_with_box_delay(time, box_delay), false));
     case ResultKind::NoRank:
       return "Notime";
     case ResultKind::Disqualified:
@@ -52,7 +47,7 @@ std::string sheet_finish_text(std::int32_t time, std::int32_t box_delay) {
 
 std::string sheet_split_text(std::int32_t split, std::int32_t box_delay) {
   if (time_code::is_code(split)) return "00,00";
-  return trimmed(Display_Mill_Time(with_box_delay(split, box_delay), false));
+  return trimmed(Display_Mill_Time(time_with_box_delay(split, box_delay), false));
 }
 
 std::vector<SheetResultLine> sheet_result_lines(const std::vector<RankedResultRow>& rows, std::int32_t box_delay) {

@@ -1,6 +1,7 @@
 #include "results_out/heat_result.h"
 
 #include "timing/margin_lengths.h"
+#include "timing/ranked_result.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,12 +11,6 @@
 
 namespace runora {
 namespace {
-
-std::int32_t with_box_delay(std::int32_t time, std::int32_t box_delay) {
-  const std::int64_t sum = static_cast<std::int64_t>(time) + box_delay;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // The text of the first element matching `xpath`, empty when there is none: a heading that is
 // missing from an old or damaged header must not cost the whole result.
@@ -74,8 +69,8 @@ std::vector<ResultLine> result_lines(const HeatResult& result) {
     line.row = &row;
     line.status = status_of(row.kind);
     if (row.kind == ResultKind::Timed) {
-      line.finish_ms = with_box_delay(row.time, result.box_delay);
-      if (row.split_set) line.split_ms = with_box_delay(row.split, result.box_delay);
+      line.finish_ms = time_with_box_delay(row.time, result.box_delay);
+      if (row.split_set) line.split_ms = time_with_box_delay(row.split, result.box_delay);
       if (in_front != nullptr) {
         // A dead heat is a dead heat whatever the clicked times say.
         const std::int64_t behind = row.dead_heat ? 0 : static_cast<std::int64_t>(row.time) - in_front->time;

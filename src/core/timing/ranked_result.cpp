@@ -6,17 +6,6 @@
 #include "timing/display_mill_time.h"
 
 namespace runora {
-namespace {
-
-// Time plus box delay, held within the 32-bit range.
-std::int32_t with_box_delay(std::int32_t time, std::int32_t box_delay) {
-  const std::int64_t sum = static_cast<std::int64_t>(time) + box_delay;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
-
 ResultKind result_kind(std::int32_t time) {
   switch (time) {
     case time_code::did_not_finish:
@@ -50,10 +39,10 @@ std::vector<RankedResultRow> ranked_result_rows(const ResultArray& sorted, const
 
     if (!row.DeadHeat || r == 0) r = k;
     line.rank = r;
-    line.split_text = line.split_set ? Display_Mill_Time(with_box_delay(row.Split, compensations.box_delay), true)
+    line.split_text = line.split_set ? Display_Mill_Time(time_with_box_delay(row.Split, compensations.box_delay), true)
                                      : std::string("00,00");
     if (line.kind == ResultKind::Timed) {
-      line.time_text = Display_Mill_Time(with_box_delay(row.Time, compensations.box_delay), true);
+      line.time_text = Display_Mill_Time(time_with_box_delay(row.Time, compensations.box_delay), true);
       line.rank_text = std::to_string(r);
     } else {
       line.rank = 0;
@@ -73,6 +62,12 @@ std::vector<RankedResultRow> ranked_result_rows(const Cls_XML_header& header, co
   result.Load_Result_Array(header);
   result.Sort_Result_Array();
   return ranked_result_rows(result, compensations);
+}
+
+std::int32_t time_with_box_delay(std::int32_t time, std::int32_t box_delay) {
+  const std::int64_t sum = static_cast<std::int64_t>(time) + box_delay;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::optional<std::string> box_delay_label_text(std::int32_t box_delay) {

@@ -50,4 +50,8 @@ std::vector<RankedResultRow> ranked_result_rows(const Cls_XML_header& header, co
 // The box-delay label: "Box delay = 120ms"; nothing (the label is hidden) when the delay is below 1.
 std::optional<std::string> box_delay_label_text(std::int32_t box_delay);
 
+// A stored time with the box delay added, held in the range of the stored times so that a huge
+// delay can never wrap a time round to a negative one. Every view adds the delay through this.
+std::int32_t time_with_box_delay(std::int32_t time, std::int32_t box_delay);
+
 }  // namespace runora
