@@ -25,6 +25,7 @@
 #include "event/paint_box.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "platform/menu_actions.h"
 #include "print/print_job.h"
 #include "print/print_texts.h"
 #include "infra/error_locations.h"
@@ -81,10 +82,7 @@ void Form_event_registration::build() {
   QMenu* form = menu_bar_->addMenu(QStringLiteral("Form"));
   form->setObjectName(QStringLiteral("menu_form"));
   auto add = [&](const char* name, const char* caption, auto&& slot) {
-    QAction* a = form->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, slot);
-    return a;
+    return add_menu_action(form, this, name, caption, slot);
   };
   add("item_open_event_file", "Open event file", [this] { item_open_event_file_Click(); });
   add("item_create_file", "Create new Event file", [this] { item_create_file_Click(); });

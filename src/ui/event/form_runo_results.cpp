@@ -18,6 +18,7 @@
 #include "event/paint_box.h"
 #include "infra/date_text.h"
 #include "infra/error_handler.h"
+#include "platform/menu_actions.h"
 #include "infra/error_locations.h"
 #include "infra/form_pos.h"
 #include "infra/program_globals.h"
@@ -100,10 +101,7 @@ void Form_Runo_Results::build() {
   QMenu* form = menu_bar_->addMenu(QStringLiteral("Form"));
   form->setObjectName(QStringLiteral("menu_form"));
   auto add = [&](const char* name, const char* caption, auto&& slot) {
-    QAction* a = form->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, slot);
-    return a;
+    return add_menu_action(form, this, name, caption, slot);
   };
   add("item_print", "Print", [this] { item_print_Click(); });
   add("item_hide", "Hide", [this] { hide(); });
