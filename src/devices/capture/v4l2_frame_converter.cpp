@@ -64,7 +64,7 @@ bool V4l2FrameConverter::convert_window(const std::uint8_t* frame, std::size_t s
   }
   if (yuv.stride == 0) yuv.stride = yuv.layout == YuvLayout::nv12 ? width : width * 2;
   if (yuv_frame_bytes(yuv.layout, width, height, yuv.stride) == 0) {
-    // A layout libyuv cannot take as it is (an odd width, a row shorter than its pixels).
+    // A layout the window conversion cannot take as it is (an odd width, a row shorter than its pixels).
     return convert_whole_frame(frame, size, picture, error, whole_frame);
   }
   if (!yuv_.convert(yuv, window_, picture, stride_)) {

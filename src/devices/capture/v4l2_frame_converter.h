@@ -1,9 +1,9 @@
 #pragma once
 // One driver buffer of a V4L2 camera turned into the picture the capture channel keeps: bottom-up
 // BGR24 rows padded to 4 bytes, only the centred crop window when one is asked for and fits the
-// frame, else the whole frame. YUYV, UYVY and NV12 go through libyuv and motion JPEG through
-// TurboJPEG, converting only the window; every other format goes whole through the device layer's
-// libv4lconvert and is cropped afterwards.
+// frame, else the whole frame. YUYV, UYVY and NV12 go through the one-pass window conversion
+// (yuv_crop.h) and motion JPEG through TurboJPEG, converting only the window; every other format
+// goes whole through the device layer's libv4lconvert and is cropped afterwards.
 #include <linux/videodev2.h>
 
 #include <cstddef>

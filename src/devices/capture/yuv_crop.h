@@ -1,11 +1,13 @@
 #pragma once
-// A window of a camera's YUV frame turned into the bottom-up BGR24 picture the program keeps, with
-// libyuv's SIMD conversions: only the window's pixels are read and converted. The window may start
-// at any pixel; where the chroma is shared by two pixels (YUYV, UYVY) or two rows (NV12) the
-// conversion starts at the pair and the extra pixel or row is left out.
+// A window of a camera's YUV frame turned into the bottom-up BGR24 picture the program keeps, in
+// one pass: only the window's pixels (and the chroma they share with a neighbour) are read, and
+// each is written once, straight into its place in the picture. The window may start at any pixel
+// and any row.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "capture/yuv_bgr_rows.h"
+#include "capture/yuv_layout.h"
 
 namespace runora {
 
@@ -15,12 +17,6 @@ struct PixelRect {
   std::int32_t top = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-};
-
-enum class YuvLayout : std::uint8_t {
-  yuyv,  // packed 4:2:2, Y0 U Y1 V
-  uyvy,  // packed 4:2:2, U Y0 V Y1
-  nv12,  // a Y plane, then a plane of interleaved U V at half width and half height
 };
 
 // One frame in driver memory. For NV12 the chroma plane follows the luma plane, `stride` bytes per
@@ -40,6 +36,11 @@ std::size_t yuv_frame_bytes(YuvLayout layout, std::int32_t width, std::int32_t h
 
 class YuvCropConverter {
  public:
+  // With the fastest row conversion this processor runs, or with a chosen one (the tests hold
+  // every path to the same pictures).
+  YuvCropConverter();
+  explicit YuvCropConverter(yuv_bgr::RowPath path);
+
   // Converts `window` (which must lie inside the frame) of `frame` into `picture`: window.height
   // rows of window.width BGR pixels, bottom row first, rows `picture_stride` bytes apart. False
   // when the frame is shorter than its size needs or the window does not lie inside it; the
@@ -47,7 +48,7 @@ class YuvCropConverter {
   bool convert(const YuvFrame& frame, const PixelRect& window, std::uint8_t* picture, std::int32_t picture_stride);
 
  private:
-  std::vector<std::uint8_t> strip_;  // a few rows of ARGB, small enough to stay in the cache
+  yuv_bgr::RowFunction convert_row_;
 };
 
 }  // namespace runora

@@ -1,0 +1,94 @@
+#include "capture/yuv_bgr_rows.h"
+
+#include <cstddef>
+
+#include "capture/yuv_bgr_pixel.h"
+#include "capture/yuv_bgr_row_paths.h"
+
+namespace runora::yuv_bgr {
+namespace {
+
+void plain_row(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  convert_pixels_plain(source, left, width, bgr);
+}
+
+bool processor_runs(RowPath path) {
+#if RUNORA_YUV_BGR_X86
+  // The compiler's check also asks the operating system whether it saves the AVX registers.
+  switch (path) {
+    case RowPath::plain:
+      return true;
+    case RowPath::ssse3:
+      return __builtin_cpu_supports("ssse3");
+    case RowPath::avx2:
+      return __builtin_cpu_supports("avx2");
+  }
+  return false;
+#else
+  return path == RowPath::plain;
+#endif
+}
+
+}  // namespace
+
+void convert_pixels_plain(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  const std::uint8_t* row = source.row;
+  for (std::int32_t x = left; x < left + width; ++x, bgr += 3) {
+    // The pair's chroma: bytes of pixel x & ~1 and its neighbour.
+    const auto pixel = static_cast<std::size_t>(x);
+    const std::size_t pair = pixel & ~std::size_t{1};
+    switch (source.layout) {
+      case YuvLayout::yuyv:  // Y0 U Y1 V
+        to_bgr(row[pixel * 2], row[pair * 2 + 1], row[pair * 2 + 3], bgr);
+        break;
+      case YuvLayout::uyvy:  // U Y0 V Y1
+        to_bgr(row[pixel * 2 + 1], row[pair * 2], row[pair * 2 + 2], bgr);
+        break;
+      case YuvLayout::nv12:
+        to_bgr(row[pixel], source.chroma[pair], source.chroma[pair + 1], bgr);
+        break;
+    }
+  }
+}
+
+const char* row_path_name(RowPath path) {
+  switch (path) {
+    case RowPath::plain:
+      return "plain";
+    case RowPath::ssse3:
+      return "SSSE3";
+    case RowPath::avx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
+std::vector<RowPath> available_row_paths() {
+  std::vector<RowPath> paths;
+  for (const RowPath path : {RowPath::plain, RowPath::ssse3, RowPath::avx2}) {
+    if (processor_runs(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+RowPath best_row_path() {
+  static const RowPath best = available_row_paths().back();
+  return best;
+}
+
+RowFunction row_function(RowPath path) {
+  if (!processor_runs(path)) return plain_row;
+#if RUNORA_YUV_BGR_X86
+  switch (path) {
+    case RowPath::plain:
+      return plain_row;
+    case RowPath::ssse3:
+      return convert_row_ssse3;
+    case RowPath::avx2:
+      return convert_row_avx2;
+  }
+#endif
+  return plain_row;
+}
+
+}  // namespace runora::yuv_bgr

@@ -1,0 +1,226 @@
+// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2, each function compiled
+// for its own instruction set and only called when the processor has it. The arithmetic is that of
+// yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply, chroma through byte multiply-adds
+// with saturation, which cannot change a level (a sum that saturates is far past 255 already).
+// The BGR bytes are gathered from packed blue-green and red registers with byte shuffles and
+// stored as two overlapping 16-byte writes per 8 pixels, so nothing past the row's pixels is
+// written and no byte outside the row's pixels and their chroma pairs is read.
+#include "capture/yuv_bgr_row_paths.h"
+
+#if RUNORA_YUV_BGR_X86
+
+#include <immintrin.h>
+
+#include <cstddef>
+
+#include "capture/yuv_bgr_pixel.h"
+
+namespace runora::yuv_bgr {
+namespace {
+
+// A byte shuffle pattern, its 16 bytes twice so one load serves both 128-bit lanes of AVX2.
+struct ShuffleTable {
+  alignas(32) std::int8_t bytes[32] = {};
+};
+
+constexpr ShuffleTable repeated(const std::int8_t (&half)[16]) {
+  ShuffleTable t;
+  for (int k = 0; k < 16; ++k) t.bytes[k] = t.bytes[k + 16] = half[k];
+  return t;
+}
+
+// Packed 4:2:2, 8 pixels in 16 bytes: each pixel's Y twice (y * 257 as a 16-bit lane), and the
+// U V pair of its chroma pair next to each other.
+constexpr ShuffleTable packed_luma(int luma_byte) {
+  std::int8_t half[16] = {};
+  for (int k = 0; k < 16; ++k) half[k] = static_cast<std::int8_t>((k / 2) * 2 + luma_byte);
+  return repeated(half);
+}
+constexpr ShuffleTable packed_chroma(int u_byte) {
+  std::int8_t half[16] = {};
+  for (int k = 0; k < 16; ++k) half[k] = static_cast<std::int8_t>((k / 4) * 4 + u_byte + (k % 2) * 2);
+  return repeated(half);
+}
+
+// From blue (bytes 0-7) and green (8-15) of 8 pixels, or red (0-7), the bytes of BGR output bytes
+// first .. first + 15; a shuffle index of -1 gives 0 for the other register to fill.
+constexpr ShuffleTable bgr_bytes(int first, bool red) {
+  std::int8_t half[16] = {};
+  for (int k = 0; k < 16; ++k) {
+    const int pixel = (first + k) / 3;
+    const int channel = (first + k) % 3;
+    int from = -1;
+    if (red && channel == 2) from = pixel;
+    if (!red && channel == 0) from = pixel;
+    if (!red && channel == 1) from = 8 + pixel;
+    half[k] = static_cast<std::int8_t>(from);
+  }
+  return repeated(half);
+}
+
+constexpr ShuffleTable kYuyvLuma = packed_luma(0);
+constexpr ShuffleTable kYuyvChroma = packed_chroma(1);
+constexpr ShuffleTable kUyvyLuma = packed_luma(1);
+constexpr ShuffleTable kUyvyChroma = packed_chroma(0);
+constexpr ShuffleTable kBlueGreenLow = bgr_bytes(0, false);
+constexpr ShuffleTable kRedLow = bgr_bytes(0, true);
+constexpr ShuffleTable kBlueGreenHigh = bgr_bytes(8, false);
+constexpr ShuffleTable kRedHigh = bgr_bytes(8, true);
+
+// Multiply-add weights for (u - 128, v - 128) byte pairs: u's weight in the low byte.
+constexpr short weights(int u_weight, int v_weight) { return static_cast<short>(u_weight | (v_weight << 8)); }
+constexpr short kBlueWeights = weights(kBlueFromU, 0);
+constexpr short kGreenWeights = weights(kGreenFromU, kGreenFromV);
+constexpr short kRedWeights = weights(0, kRedFromV);
+
+// ---- SSSE3: 8 pixels ----
+
+__attribute__((target("ssse3"), always_inline)) inline __m128i load128(const ShuffleTable& t) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(t.bytes));
+}
+
+// `luma`: 8 lanes of y * 257; `chroma`: the 8 pixels' (u, v) byte pairs.
+__attribute__((target("ssse3"), always_inline)) inline void store_8_pixels(__m128i luma, __m128i chroma,
+                                                                              std::uint8_t* out) {
+  const __m128i uv = _mm_xor_si128(chroma, _mm_set1_epi8(-128));  // u - 128, v - 128 as signed bytes
+  const __m128i y = _mm_add_epi16(_mm_mulhi_epu16(luma, _mm_set1_epi16(static_cast<short>(kLumaScale))),
+                                  _mm_set1_epi16(static_cast<short>(kLumaBias)));
+  const __m128i b = _mm_srai_epi16(_mm_adds_epi16(y, _mm_maddubs_epi16(_mm_set1_epi16(kBlueWeights), uv)), 6);
+  const __m128i g = _mm_srai_epi16(_mm_subs_epi16(y, _mm_maddubs_epi16(_mm_set1_epi16(kGreenWeights), uv)), 6);
+  const __m128i r = _mm_srai_epi16(_mm_adds_epi16(y, _mm_maddubs_epi16(_mm_set1_epi16(kRedWeights), uv)), 6);
+  const __m128i blue_green = _mm_packus_epi16(b, g);
+  const __m128i red = _mm_packus_epi16(r, r);
+  const __m128i low = _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenLow)),
+                                   _mm_shuffle_epi8(red, load128(kRedLow)));
+  const __m128i high = _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenHigh)),
+                                    _mm_shuffle_epi8(red, load128(kRedHigh)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
+}
+
+// Pixels x .. x + 7 of the row (x even) into 24 BGR bytes.
+template <YuvLayout layout>
+__attribute__((target("ssse3"), always_inline)) inline void convert_8_pixels(const RowSource& source, std::size_t x,
+                                                                                std::uint8_t* out) {
+  if constexpr (layout == YuvLayout::nv12) {
+    const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source.row + x));
+    const __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source.chroma + x));
+    store_8_pixels(_mm_unpacklo_epi8(y, y), _mm_unpacklo_epi16(pairs, pairs), out);
+  } else {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.row + x * 2));
+    const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
+    const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
+    store_8_pixels(_mm_shuffle_epi8(in, load128(luma)), _mm_shuffle_epi8(in, load128(chroma)), out);
+  }
+}
+
+// ---- AVX2: 16 pixels, 8 in each 128-bit lane ----
+
+__attribute__((target("avx2"), always_inline)) inline __m256i load256(const ShuffleTable& t) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.bytes));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void store_16_pixels(__m256i luma, __m256i chroma,
+                                                                              std::uint8_t* out) {
+  const __m256i uv = _mm256_xor_si256(chroma, _mm256_set1_epi8(-128));
+  const __m256i y = _mm256_add_epi16(_mm256_mulhi_epu16(luma, _mm256_set1_epi16(static_cast<short>(kLumaScale))),
+                                     _mm256_set1_epi16(static_cast<short>(kLumaBias)));
+  const __m256i b =
+      _mm256_srai_epi16(_mm256_adds_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kBlueWeights), uv)), 6);
+  const __m256i g =
+      _mm256_srai_epi16(_mm256_subs_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kGreenWeights), uv)), 6);
+  const __m256i r = _mm256_srai_epi16(_mm256_adds_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kRedWeights), uv)), 6);
+  const __m256i blue_green = _mm256_packus_epi16(b, g);
+  const __m256i red = _mm256_packus_epi16(r, r);
+  const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(blue_green, load256(kBlueGreenLow)),
+                                      _mm256_shuffle_epi8(red, load256(kRedLow)));
+  const __m256i high = _mm256_or_si256(_mm256_shuffle_epi8(blue_green, load256(kBlueGreenHigh)),
+                                       _mm256_shuffle_epi8(red, load256(kRedHigh)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(low));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm256_castsi256_si128(high));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 24), _mm256_extracti128_si256(low, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm256_extracti128_si256(high, 1));
+}
+
+// Pixels x .. x + 15 of the row (x even) into 48 BGR bytes.
+template <YuvLayout layout>
+__attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(const RowSource& source, std::size_t x,
+                                                                                std::uint8_t* out) {
+  if constexpr (layout == YuvLayout::nv12) {
+    // Widening loads put pixels 0-7 in the low lane and 8-15 in the high one, as the packed case.
+    const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source.row + x)));
+    const __m256i pairs = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source.chroma + x)));
+    store_16_pixels(_mm256_or_si256(y, _mm256_slli_epi16(y, 8)), _mm256_or_si256(pairs, _mm256_slli_epi32(pairs, 16)),
+                    out);
+  } else {
+    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.row + x * 2));
+    const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
+    const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
+    store_16_pixels(_mm256_shuffle_epi8(in, load256(luma)), _mm256_shuffle_epi8(in, load256(chroma)), out);
+  }
+}
+
+// ---- Rows ----
+
+// A window starting at the second pixel of a chroma pair begins with that one pixel alone, so the
+// vectors always start at a pair; the last few pixels of a row are done one by one.
+template <YuvLayout layout>
+__attribute__((target("ssse3"))) void row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width,
+                                                std::uint8_t* bgr) {
+  std::int32_t x = left;
+  const std::int32_t end = left + width;
+  if (x % 2 != 0) {
+    convert_pixels_plain(source, x, 1, bgr);
+    ++x;
+    bgr += 3;
+  }
+  for (; end - x >= 8; x += 8, bgr += 24) convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  if (x < end) convert_pixels_plain(source, x, end - x, bgr);
+}
+
+template <YuvLayout layout>
+__attribute__((target("avx2"))) void row_avx2(const RowSource& source, std::int32_t left, std::int32_t width,
+                                              std::uint8_t* bgr) {
+  std::int32_t x = left;
+  const std::int32_t end = left + width;
+  if (x % 2 != 0) {
+    convert_pixels_plain(source, x, 1, bgr);
+    ++x;
+    bgr += 3;
+  }
+  for (; end - x >= 16; x += 16, bgr += 48) convert_16_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  if (end - x >= 8) {
+    convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    x += 8;
+    bgr += 24;
+  }
+  if (x < end) convert_pixels_plain(source, x, end - x, bgr);
+}
+
+}  // namespace
+
+void convert_row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  switch (source.layout) {
+    case YuvLayout::yuyv:
+      return row_ssse3<YuvLayout::yuyv>(source, left, width, bgr);
+    case YuvLayout::uyvy:
+      return row_ssse3<YuvLayout::uyvy>(source, left, width, bgr);
+    case YuvLayout::nv12:
+      return row_ssse3<YuvLayout::nv12>(source, left, width, bgr);
+  }
+}
+
+void convert_row_avx2(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  switch (source.layout) {
+    case YuvLayout::yuyv:
+      return row_avx2<YuvLayout::yuyv>(source, left, width, bgr);
+    case YuvLayout::uyvy:
+      return row_avx2<YuvLayout::uyvy>(source, left, width, bgr);
+    case YuvLayout::nv12:
+      return row_avx2<YuvLayout::nv12>(source, left, width, bgr);
+  }
+}
+
+}  // namespace runora::yuv_bgr
+
+#endif  // RUNORA_YUV_BGR_X86
