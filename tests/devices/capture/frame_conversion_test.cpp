@@ -101,6 +101,7 @@ TEST(YuvCropConverter, short_frames_and_windows_outside_the_frame_are_refused) {
   EXPECT_FALSE(converter.convert(whole, {0, -1, 8, 8}, picture.data(), 24));
   const YuvFrame odd_width{YuvLayout::yuyv, frame.data(), frame.size(), kWidth - 1, kHeight, kWidth * 2};
   EXPECT_FALSE(converter.convert(odd_width, {0, 0, 8, 8}, picture.data(), 24)) << "4:2:2 has pixel pairs";
+  EXPECT_FALSE(converter.convert(whole, {0, 0, 8, 8}, picture.data(), 23)) << "picture rows that would overlap";
   EXPECT_EQ(picture[0], 0xEE) << "a refused frame leaves the picture as it was";
   EXPECT_EQ(yuv_frame_bytes(YuvLayout::nv12, 64, 48, 32), 0u) << "a stride shorter than the row";
 }
