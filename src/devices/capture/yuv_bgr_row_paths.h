@@ -19,6 +19,7 @@ void convert_pixels_plain(const RowSource& source, std::int32_t left, std::int32
 #if RUNORA_YUV_BGR_X86
 void convert_row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 void convert_row_avx2(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
+void convert_row_avx512(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 #endif
 
 }  // namespace runora::yuv_bgr

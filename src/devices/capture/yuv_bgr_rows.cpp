@@ -22,6 +22,8 @@ bool processor_runs(RowPath path) {
       return __builtin_cpu_supports("ssse3");
     case RowPath::avx2:
       return __builtin_cpu_supports("avx2");
+    case RowPath::avx512:
+      return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
   }
   return false;
 #else
@@ -59,13 +61,15 @@ const char* row_path_name(RowPath path) {
       return "SSSE3";
     case RowPath::avx2:
       return "AVX2";
+    case RowPath::avx512:
+      return "AVX-512";
   }
   return "?";
 }
 
 std::vector<RowPath> available_row_paths() {
   std::vector<RowPath> paths;
-  for (const RowPath path : {RowPath::plain, RowPath::ssse3, RowPath::avx2}) {
+  for (const RowPath path : {RowPath::plain, RowPath::ssse3, RowPath::avx2, RowPath::avx512}) {
     if (processor_runs(path)) paths.push_back(path);
   }
   return paths;
@@ -86,6 +90,8 @@ RowFunction row_function(RowPath path) {
       return convert_row_ssse3;
     case RowPath::avx2:
       return convert_row_avx2;
+    case RowPath::avx512:
+      return convert_row_avx512;
   }
 #endif
   return plain_row;

@@ -1,4 +1,5 @@
-// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2, each function compiled
+// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2 and 32 with AVX-512
+// (byte permutes put the BGR bytes in place in one step there), each function compiled
 // for its own instruction set and only called when the processor has it. The arithmetic is that of
 // yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply, chroma through byte multiply-adds
 // with saturation, which cannot change a level (a sum that saturates is far past 255 already).
@@ -9,6 +10,12 @@
 
 #if RUNORA_YUV_BGR_X86
 
+// GCC 12's AVX-512 headers start some intrinsics from a deliberately undefined register and then
+// warn about it where they are inlined (GCC bug 105593); the warning is about the header only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <cstddef>
@@ -160,6 +167,74 @@ __attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(con
   }
 }
 
+// ---- AVX-512 (BW and VBMI): 32 pixels, 8 in each 128-bit lane ----
+
+// One byte permutation of the 128 bytes of blue-green (0-63) and red (64-127), 8 pixels a lane,
+// onto 64 bytes of BGR output starting at output byte `first`.
+struct PermuteTable {
+  alignas(64) std::int8_t bytes[64] = {};
+};
+
+constexpr PermuteTable bgr_permute(int first) {
+  PermuteTable t;
+  for (int k = 0; k < 64; ++k) {
+    const int pixel = (first + k) / 3;
+    const int channel = (first + k) % 3;
+    const int lane = pixel / 8;
+    const int at = pixel % 8;
+    const int from = channel == 0 ? 16 * lane + at : channel == 1 ? 16 * lane + 8 + at : 64 + 16 * lane + at;
+    // Past the 32 pixels (the second table's upper half) the bytes are never stored.
+    t.bytes[k] = static_cast<std::int8_t>(pixel < 32 ? from : 0);
+  }
+  return t;
+}
+
+constexpr PermuteTable kBgrFirst64 = bgr_permute(0);
+constexpr PermuteTable kBgrLast32 = bgr_permute(64);
+
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline __m512i load512(const ShuffleTable& t) {
+  return _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(t.bytes)));
+}
+
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void store_32_pixels(__m512i luma, __m512i chroma,
+                                                                                           std::uint8_t* out) {
+  const __m512i uv = _mm512_xor_si512(chroma, _mm512_set1_epi8(-128));
+  const __m512i y = _mm512_add_epi16(_mm512_mulhi_epu16(luma, _mm512_set1_epi16(static_cast<short>(kLumaScale))),
+                                     _mm512_set1_epi16(static_cast<short>(kLumaBias)));
+  const __m512i b =
+      _mm512_srai_epi16(_mm512_adds_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kBlueWeights), uv)), 6);
+  const __m512i g =
+      _mm512_srai_epi16(_mm512_subs_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kGreenWeights), uv)), 6);
+  const __m512i r = _mm512_srai_epi16(_mm512_adds_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kRedWeights), uv)), 6);
+  const __m512i blue_green = _mm512_packus_epi16(b, g);
+  const __m512i red = _mm512_packus_epi16(r, r);
+  const __m512i first = _mm512_permutex2var_epi8(
+      blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrFirst64.bytes)), red);
+  const __m512i last = _mm512_permutex2var_epi8(
+      blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrLast32.bytes)), red);
+  _mm512_storeu_si512(reinterpret_cast<void*>(out), first);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm512_castsi512_si256(last));
+}
+
+// Pixels x .. x + 31 of the row (x even) into 96 BGR bytes.
+template <YuvLayout layout>
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void convert_32_pixels(const RowSource& source,
+                                                                                           std::size_t x,
+                                                                                           std::uint8_t* out) {
+  if constexpr (layout == YuvLayout::nv12) {
+    const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.row + x)));
+    const __m512i pairs =
+        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.chroma + x)));
+    store_32_pixels(_mm512_or_si512(y, _mm512_slli_epi16(y, 8)), _mm512_or_si512(pairs, _mm512_slli_epi32(pairs, 16)),
+                    out);
+  } else {
+    const __m512i in = _mm512_loadu_si512(reinterpret_cast<const void*>(source.row + x * 2));
+    const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
+    const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
+    store_32_pixels(_mm512_shuffle_epi8(in, load512(luma)), _mm512_shuffle_epi8(in, load512(chroma)), out);
+  }
+}
+
 // ---- Rows ----
 
 // A window starting at the second pixel of a chroma pair begins with that one pixel alone, so the
@@ -197,6 +272,30 @@ __attribute__((target("avx2"))) void row_avx2(const RowSource& source, std::int3
   if (x < end) convert_pixels_plain(source, x, end - x, bgr);
 }
 
+template <YuvLayout layout>
+__attribute__((target("avx512bw,avx512vbmi"))) void row_avx512(const RowSource& source, std::int32_t left,
+                                                              std::int32_t width, std::uint8_t* bgr) {
+  std::int32_t x = left;
+  const std::int32_t end = left + width;
+  if (x % 2 != 0) {
+    convert_pixels_plain(source, x, 1, bgr);
+    ++x;
+    bgr += 3;
+  }
+  for (; end - x >= 32; x += 32, bgr += 96) convert_32_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  if (end - x >= 16) {
+    convert_16_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    x += 16;
+    bgr += 48;
+  }
+  if (end - x >= 8) {
+    convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    x += 8;
+    bgr += 24;
+  }
+  if (x < end) convert_pixels_plain(source, x, end - x, bgr);
+}
+
 }  // namespace
 
 void convert_row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
@@ -221,6 +320,21 @@ void convert_row_avx2(const RowSource& source, std::int32_t left, std::int32_t w
   }
 }
 
+void convert_row_avx512(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  switch (source.layout) {
+    case YuvLayout::yuyv:
+      return row_avx512<YuvLayout::yuyv>(source, left, width, bgr);
+    case YuvLayout::uyvy:
+      return row_avx512<YuvLayout::uyvy>(source, left, width, bgr);
+    case YuvLayout::nv12:
+      return row_avx512<YuvLayout::nv12>(source, left, width, bgr);
+  }
+}
+
 }  // namespace runora::yuv_bgr
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif  // RUNORA_YUV_BGR_X86
