@@ -1,9 +1,10 @@
 // Converting only the crop window of a camera frame, against the cheapest thing the capture thread
 // could possibly do with it: a plain memcpy of the window's raw bytes. For a YUYV 1920x1080 frame
-// and the 600x1080 crop: libyuv's conversion of the window into bottom-up BGR24 and a row-by-row
-// memcpy of the window's YUYV bytes are timed in the same loop on alternating recorded frames, and
-// the medians of both (processor time of the thread) and their ratio are reported, with the conversion's share of one core at 50
-// frames a second. NV12 and motion JPEG windows are timed too.
+// and the 600x1080 crop: the one-pass conversion of the window into bottom-up BGR24 (on the fastest
+// row path the processor runs, and on each vector path) and a row-by-row memcpy of the window's
+// YUYV bytes are timed in the same loop on alternating recorded frames, and the medians of both
+// (processor time of the thread) and their ratio are reported, with the conversion's share of one
+// core at 50 frames a second. NV12 and motion JPEG windows are timed too.
 #include <benchmark/benchmark.h>
 
 #include <turbojpeg.h>
@@ -62,9 +63,10 @@ void copy_window(const std::vector<std::uint8_t>& frame, std::vector<std::uint8_
   }
 }
 
-void BM_Yuyv1080CropTo600x1080VersusMemcpy(benchmark::State& state) {
+// The conversion on one row path against the memcpy, timed alternately in the same loop.
+void time_against_memcpy(benchmark::State& state, yuv_bgr::RowPath path) {
   const auto& frames = yuyv_frames();
-  YuvCropConverter converter;
+  YuvCropConverter converter(path);
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(kPictureStride) * kWindow.height);
   std::vector<std::uint8_t> copy(static_cast<std::size_t>(kWindow.width) * 2 * kWindow.height);
   std::vector<double> convert_samples;
@@ -98,7 +100,28 @@ void BM_Yuyv1080CropTo600x1080VersusMemcpy(benchmark::State& state) {
   state.counters["ratio_to_memcpy"] = memcpy_ms > 0.0 ? convert_ms / memcpy_ms : 0.0;
   state.counters["core_share_at_50fps"] = convert_ms * kFramesPerSecond / 1000.0;
 }
+void BM_Yuyv1080CropTo600x1080VersusMemcpy(benchmark::State& state) {
+  state.SetLabel(yuv_bgr::row_path_name(yuv_bgr::best_row_path()));
+  time_against_memcpy(state, yuv_bgr::best_row_path());
+}
 BENCHMARK(BM_Yuyv1080CropTo600x1080VersusMemcpy)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+// The same on each vector path, for processors without the widest one (argument: 1 SSSE3, 2 AVX2,
+// 3 AVX-512).
+void BM_Yuyv1080CropTo600x1080VersusMemcpyOnRowPath(benchmark::State& state) {
+  const auto path = static_cast<yuv_bgr::RowPath>(state.range(0));
+  state.SetLabel(yuv_bgr::row_path_name(path));
+  const auto paths = yuv_bgr::available_row_paths();
+  if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+    state.SkipWithError("this processor does not run that path");
+    return;
+  }
+  time_against_memcpy(state, path);
+}
+BENCHMARK(BM_Yuyv1080CropTo600x1080VersusMemcpyOnRowPath)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000)
+    ->DenseRange(static_cast<int>(yuv_bgr::RowPath::ssse3), static_cast<int>(yuv_bgr::RowPath::avx512));
 
 // The NV12 window of a 1920x1080 frame (the chroma plane after the luma plane).
 void BM_Nv12_1080CropTo600x1080(benchmark::State& state) {

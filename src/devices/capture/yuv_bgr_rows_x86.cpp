@@ -107,14 +107,14 @@ __attribute__((target("ssse3"), always_inline)) inline void store_8_pixels(__m12
 
 // Pixels x .. x + 7 of the row (x even) into 24 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("ssse3"), always_inline)) inline void convert_8_pixels(const RowSource& source, std::size_t x,
+__attribute__((target("ssse3"), always_inline)) inline void convert_8_pixels(const std::uint8_t* row, const std::uint8_t* chroma_row, std::size_t x,
                                                                                 std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
-    const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source.row + x));
-    const __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source.chroma + x));
+    const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chroma_row + x));
     store_8_pixels(_mm_unpacklo_epi8(y, y), _mm_unpacklo_epi16(pairs, pairs), out);
   } else {
-    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.row + x * 2));
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 2));
     const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
     const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
     store_8_pixels(_mm_shuffle_epi8(in, load128(luma)), _mm_shuffle_epi8(in, load128(chroma)), out);
@@ -151,16 +151,16 @@ __attribute__((target("avx2"), always_inline)) inline void store_16_pixels(__m25
 
 // Pixels x .. x + 15 of the row (x even) into 48 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(const RowSource& source, std::size_t x,
+__attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(const std::uint8_t* row, const std::uint8_t* chroma_row, std::size_t x,
                                                                                 std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
     // Widening loads put pixels 0-7 in the low lane and 8-15 in the high one, as the packed case.
-    const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source.row + x)));
-    const __m256i pairs = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source.chroma + x)));
+    const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+    const __m256i pairs = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chroma_row + x)));
     store_16_pixels(_mm256_or_si256(y, _mm256_slli_epi16(y, 8)), _mm256_or_si256(pairs, _mm256_slli_epi32(pairs, 16)),
                     out);
   } else {
-    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.row + x * 2));
+    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 2));
     const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
     const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
     store_16_pixels(_mm256_shuffle_epi8(in, load256(luma)), _mm256_shuffle_epi8(in, load256(chroma)), out);
@@ -218,17 +218,17 @@ __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void store_
 
 // Pixels x .. x + 31 of the row (x even) into 96 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void convert_32_pixels(const RowSource& source,
-                                                                                           std::size_t x,
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void convert_32_pixels(const std::uint8_t* row,
+                                                                                           const std::uint8_t* chroma_row, std::size_t x,
                                                                                            std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
-    const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.row + x)));
+    const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x)));
     const __m512i pairs =
-        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source.chroma + x)));
+        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chroma_row + x)));
     store_32_pixels(_mm512_or_si512(y, _mm512_slli_epi16(y, 8)), _mm512_or_si512(pairs, _mm512_slli_epi32(pairs, 16)),
                     out);
   } else {
-    const __m512i in = _mm512_loadu_si512(reinterpret_cast<const void*>(source.row + x * 2));
+    const __m512i in = _mm512_loadu_si512(reinterpret_cast<const void*>(row + x * 2));
     const ShuffleTable& luma = layout == YuvLayout::yuyv ? kYuyvLuma : kUyvyLuma;
     const ShuffleTable& chroma = layout == YuvLayout::yuyv ? kYuyvChroma : kUyvyChroma;
     store_32_pixels(_mm512_shuffle_epi8(in, load512(luma)), _mm512_shuffle_epi8(in, load512(chroma)), out);
@@ -237,6 +237,9 @@ __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void conver
 
 // ---- Rows ----
 
+// The blocks take the row's pointers as values: the stores go through bytes, which may alias
+// anything, and a reference to them would make the compiler reload them after every store.
+
 // A window starting at the second pixel of a chroma pair begins with that one pixel alone, so the
 // vectors always start at a pair; the last few pixels of a row are done one by one.
 template <YuvLayout layout>
@@ -244,12 +247,14 @@ __attribute__((target("ssse3"))) void row_ssse3(const RowSource& source, std::in
                                                 std::uint8_t* bgr) {
   std::int32_t x = left;
   const std::int32_t end = left + width;
+  const std::uint8_t* const row = source.row;
+  const std::uint8_t* const chroma = source.chroma;
   if (x % 2 != 0) {
     convert_pixels_plain(source, x, 1, bgr);
     ++x;
     bgr += 3;
   }
-  for (; end - x >= 8; x += 8, bgr += 24) convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  for (; end - x >= 8; x += 8, bgr += 24) convert_8_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
   if (x < end) convert_pixels_plain(source, x, end - x, bgr);
 }
 
@@ -258,14 +263,24 @@ __attribute__((target("avx2"))) void row_avx2(const RowSource& source, std::int3
                                               std::uint8_t* bgr) {
   std::int32_t x = left;
   const std::int32_t end = left + width;
+  const std::uint8_t* const row = source.row;
+  const std::uint8_t* const chroma = source.chroma;
   if (x % 2 != 0) {
     convert_pixels_plain(source, x, 1, bgr);
     ++x;
     bgr += 3;
   }
-  for (; end - x >= 16; x += 16, bgr += 48) convert_16_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  for (; end - x >= 32; x += 32, bgr += 96) {
+    convert_16_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
+    convert_16_pixels<layout>(row, chroma, static_cast<std::size_t>(x) + 16, bgr + 48);
+  }
+  if (end - x >= 16) {
+    convert_16_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
+    x += 16;
+    bgr += 48;
+  }
   if (end - x >= 8) {
-    convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    convert_8_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
     x += 8;
     bgr += 24;
   }
@@ -277,19 +292,25 @@ __attribute__((target("avx512bw,avx512vbmi"))) void row_avx512(const RowSource& 
                                                               std::int32_t width, std::uint8_t* bgr) {
   std::int32_t x = left;
   const std::int32_t end = left + width;
+  const std::uint8_t* const row = source.row;
+  const std::uint8_t* const chroma = source.chroma;
   if (x % 2 != 0) {
     convert_pixels_plain(source, x, 1, bgr);
     ++x;
     bgr += 3;
   }
-  for (; end - x >= 32; x += 32, bgr += 96) convert_32_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+  for (; end - x >= 64; x += 64, bgr += 192) {
+    convert_32_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
+    convert_32_pixels<layout>(row, chroma, static_cast<std::size_t>(x) + 32, bgr + 96);
+  }
+  for (; end - x >= 32; x += 32, bgr += 96) convert_32_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
   if (end - x >= 16) {
-    convert_16_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    convert_16_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
     x += 16;
     bgr += 48;
   }
   if (end - x >= 8) {
-    convert_8_pixels<layout>(source, static_cast<std::size_t>(x), bgr);
+    convert_8_pixels<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
     x += 8;
     bgr += 24;
   }
