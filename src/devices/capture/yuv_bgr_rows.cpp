@@ -14,7 +14,10 @@ void plain_row(const RowSource& source, std::int32_t left, std::int32_t width, s
 
 bool processor_runs(RowPath path) {
 #if RUNORA_YUV_BGR_X86
-  // The compiler's check also asks the operating system whether it saves the AVX registers.
+  // The compiler's check also asks the operating system whether it saves the AVX registers. The
+  // processor is asked here, not only by the start-up code, in case a converter is made during
+  // start-up itself.
+  __builtin_cpu_init();
   switch (path) {
     case RowPath::plain:
       return true;
@@ -33,23 +36,36 @@ bool processor_runs(RowPath path) {
 
 }  // namespace
 
-void convert_pixels_plain(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
-  const std::uint8_t* row = source.row;
+namespace {
+
+// One layout's pixels, the layout fixed at compile time so the loop has no branch in it.
+template <YuvLayout layout>
+void plain_pixels(const std::uint8_t* row, const std::uint8_t* chroma, std::int32_t left, std::int32_t width,
+                  std::uint8_t* bgr) {
   for (std::int32_t x = left; x < left + width; ++x, bgr += 3) {
     // The pair's chroma: bytes of pixel x & ~1 and its neighbour.
     const auto pixel = static_cast<std::size_t>(x);
     const std::size_t pair = pixel & ~std::size_t{1};
-    switch (source.layout) {
-      case YuvLayout::yuyv:  // Y0 U Y1 V
-        to_bgr(row[pixel * 2], row[pair * 2 + 1], row[pair * 2 + 3], bgr);
-        break;
-      case YuvLayout::uyvy:  // U Y0 V Y1
-        to_bgr(row[pixel * 2 + 1], row[pair * 2], row[pair * 2 + 2], bgr);
-        break;
-      case YuvLayout::nv12:
-        to_bgr(row[pixel], source.chroma[pair], source.chroma[pair + 1], bgr);
-        break;
+    if constexpr (layout == YuvLayout::yuyv) {  // Y0 U Y1 V
+      to_bgr(row[pixel * 2], row[pair * 2 + 1], row[pair * 2 + 3], bgr);
+    } else if constexpr (layout == YuvLayout::uyvy) {  // U Y0 V Y1
+      to_bgr(row[pixel * 2 + 1], row[pair * 2], row[pair * 2 + 2], bgr);
+    } else {
+      to_bgr(row[pixel], chroma[pair], chroma[pair + 1], bgr);
     }
+  }
+}
+
+}  // namespace
+
+void convert_pixels_plain(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  switch (source.layout) {
+    case YuvLayout::yuyv:
+      return plain_pixels<YuvLayout::yuyv>(source.row, source.chroma, left, width, bgr);
+    case YuvLayout::uyvy:
+      return plain_pixels<YuvLayout::uyvy>(source.row, source.chroma, left, width, bgr);
+    case YuvLayout::nv12:
+      return plain_pixels<YuvLayout::nv12>(source.row, source.chroma, left, width, bgr);
   }
 }
 

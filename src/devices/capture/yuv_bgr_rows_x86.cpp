@@ -1,11 +1,11 @@
-// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2 and 32 with AVX-512
-// (byte permutes put the BGR bytes in place in one step there), each function compiled
-// for its own instruction set and only called when the processor has it. The arithmetic is that of
-// yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply, chroma through byte multiply-adds
-// with saturation, which cannot change a level (a sum that saturates is far past 255 already).
-// The BGR bytes are gathered from packed blue-green and red registers with byte shuffles and
-// stored as two overlapping 16-byte writes per 8 pixels, so nothing past the row's pixels is
-// written and no byte outside the row's pixels and their chroma pairs is read.
+// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2 and 32 with AVX-512,
+// each function compiled for its own instruction set and only called when the processor has it.
+// The arithmetic is that of yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply, chroma
+// through byte multiply-adds with saturation, which cannot change a level (a sum that saturates is
+// far past 255 already). The BGR bytes are put in order from packed blue-green and red registers:
+// with byte shuffles and two overlapping 16-byte writes per 8 pixels (SSSE3, AVX2), or with two
+// byte permutes and one 64-byte and one 32-byte write per 32 pixels (AVX-512). Nothing past the
+// row's pixels is written and no byte outside the row's pixels and their chroma pairs is read.
 #include "capture/yuv_bgr_row_paths.h"
 
 #if RUNORA_YUV_BGR_X86
