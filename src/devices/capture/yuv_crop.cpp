@@ -51,6 +51,14 @@ bool YuvCropConverter::convert(const YuvFrame& frame, const PixelRect& window, s
     if (frame.layout == YuvLayout::nv12) source.chroma = chroma_plane + stride * (frame_row / 2);
     // The picture is kept bottom-up: the window's top row is the picture's last.
     std::uint8_t* out = picture + static_cast<std::size_t>(window.height - 1 - y) * static_cast<std::size_t>(picture_stride);
+    // Ask for the next row's window while this one is converted.
+    if (y + 1 < window.height) {
+      const std::uint8_t* next = source.row + stride;
+      const std::size_t bytes_per_pixel = frame.layout == YuvLayout::nv12 ? 1 : 2;
+      const std::size_t first = static_cast<std::size_t>(window.left) * bytes_per_pixel;
+      const std::size_t last = static_cast<std::size_t>(window.left + window.width) * bytes_per_pixel;
+      for (std::size_t at = first; at < last; at += 64) __builtin_prefetch(next + at);
+    }
     convert_row_(source, window.left, window.width, out);
   }
   return true;
