@@ -43,6 +43,9 @@ bool YuvCropConverter::convert(const YuvFrame& frame, const PixelRect& window, s
 
   const auto stride = static_cast<std::size_t>(frame.stride);
   const std::uint8_t* chroma_plane = frame.bytes + stride * static_cast<std::size_t>(frame.height);
+  const std::size_t bytes_per_pixel = frame.layout == YuvLayout::nv12 ? 1 : 2;  // of the rows' luma
+  const std::size_t window_first_byte = static_cast<std::size_t>(window.left) * bytes_per_pixel;
+  const std::size_t window_end_byte = static_cast<std::size_t>(window.left + window.width) * bytes_per_pixel;
   yuv_bgr::RowSource source{frame.layout, nullptr, nullptr};
   for (std::int32_t y = 0; y < window.height; ++y) {
     const auto frame_row = static_cast<std::size_t>(window.top + y);
@@ -51,13 +54,10 @@ bool YuvCropConverter::convert(const YuvFrame& frame, const PixelRect& window, s
     if (frame.layout == YuvLayout::nv12) source.chroma = chroma_plane + stride * (frame_row / 2);
     // The picture is kept bottom-up: the window's top row is the picture's last.
     std::uint8_t* out = picture + static_cast<std::size_t>(window.height - 1 - y) * static_cast<std::size_t>(picture_stride);
-    // Ask for the next row's window while this one is converted.
+    // Ask for the next row's window while this one is converted: the window's rows are far apart
+    // in the frame, so the processor's own prefetching starts each row late.
     if (y + 1 < window.height) {
-      const std::uint8_t* next = source.row + stride;
-      const std::size_t bytes_per_pixel = frame.layout == YuvLayout::nv12 ? 1 : 2;
-      const std::size_t first = static_cast<std::size_t>(window.left) * bytes_per_pixel;
-      const std::size_t last = static_cast<std::size_t>(window.left + window.width) * bytes_per_pixel;
-      for (std::size_t at = first; at < last; at += 64) __builtin_prefetch(next + at);
+      for (std::size_t at = window_first_byte; at < window_end_byte; at += 64) __builtin_prefetch(source.row + stride + at);
     }
     convert_row_(source, window.left, window.width, out);
   }
