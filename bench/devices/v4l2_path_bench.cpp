@@ -1,5 +1,5 @@
 // What a YUYV 1920x1080 capture stick costs the processor per frame on the V4L2 path: the camera
-// backend's capture thread (dequeue from the driver, libyuv conversion of the 600x1080 crop window
+// backend's capture thread (dequeue from the driver, one-pass conversion of the 600x1080 crop window
 // only, bottom-up rows, buffer given back, hand-over through the queue) and then the capture
 // channel's frame event on the window's thread; each figure also as the share of one core it takes
 // at 50 frames a second. libv4lconvert's conversion of a whole frame, the path before, is timed
