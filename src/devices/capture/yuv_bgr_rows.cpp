@@ -34,10 +34,6 @@ bool processor_runs(RowPath path) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 // One layout's pixels, the layout fixed at compile time so the loop has no branch in it.
 template <YuvLayout layout>
 void plain_pixels(const std::uint8_t* row, const std::uint8_t* chroma, std::int32_t left, std::int32_t width,

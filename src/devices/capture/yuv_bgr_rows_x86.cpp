@@ -88,7 +88,7 @@ __attribute__((target("ssse3"), always_inline)) inline __m128i load128(const Shu
 
 // `luma`: 8 lanes of y * 257; `chroma`: the 8 pixels' (u, v) byte pairs.
 __attribute__((target("ssse3"), always_inline)) inline void store_8_pixels(__m128i luma, __m128i chroma,
-                                                                              std::uint8_t* out) {
+                                                                           std::uint8_t* out) {
   const __m128i uv = _mm_xor_si128(chroma, _mm_set1_epi8(-128));  // u - 128, v - 128 as signed bytes
   const __m128i y = _mm_add_epi16(_mm_mulhi_epu16(luma, _mm_set1_epi16(static_cast<short>(kLumaScale))),
                                   _mm_set1_epi16(static_cast<short>(kLumaBias)));
@@ -97,18 +97,19 @@ __attribute__((target("ssse3"), always_inline)) inline void store_8_pixels(__m12
   const __m128i r = _mm_srai_epi16(_mm_adds_epi16(y, _mm_maddubs_epi16(_mm_set1_epi16(kRedWeights), uv)), 6);
   const __m128i blue_green = _mm_packus_epi16(b, g);
   const __m128i red = _mm_packus_epi16(r, r);
-  const __m128i low = _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenLow)),
-                                   _mm_shuffle_epi8(red, load128(kRedLow)));
-  const __m128i high = _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenHigh)),
-                                    _mm_shuffle_epi8(red, load128(kRedHigh)));
+  const __m128i low =
+      _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenLow)), _mm_shuffle_epi8(red, load128(kRedLow)));
+  const __m128i high =
+      _mm_or_si128(_mm_shuffle_epi8(blue_green, load128(kBlueGreenHigh)), _mm_shuffle_epi8(red, load128(kRedHigh)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
 }
 
 // Pixels x .. x + 7 of the row (x even) into 24 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("ssse3"), always_inline)) inline void convert_8_pixels(const std::uint8_t* row, const std::uint8_t* chroma_row, std::size_t x,
-                                                                                std::uint8_t* out) {
+__attribute__((target("ssse3"), always_inline)) inline void convert_8_pixels(const std::uint8_t* row,
+                                                                             const std::uint8_t* chroma_row,
+                                                                             std::size_t x, std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
     const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
     const __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chroma_row + x));
@@ -128,7 +129,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i load256(const Shuf
 }
 
 __attribute__((target("avx2"), always_inline)) inline void store_16_pixels(__m256i luma, __m256i chroma,
-                                                                              std::uint8_t* out) {
+                                                                           std::uint8_t* out) {
   const __m256i uv = _mm256_xor_si256(chroma, _mm256_set1_epi8(-128));
   const __m256i y = _mm256_add_epi16(_mm256_mulhi_epu16(luma, _mm256_set1_epi16(static_cast<short>(kLumaScale))),
                                      _mm256_set1_epi16(static_cast<short>(kLumaBias)));
@@ -136,7 +137,8 @@ __attribute__((target("avx2"), always_inline)) inline void store_16_pixels(__m25
       _mm256_srai_epi16(_mm256_adds_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kBlueWeights), uv)), 6);
   const __m256i g =
       _mm256_srai_epi16(_mm256_subs_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kGreenWeights), uv)), 6);
-  const __m256i r = _mm256_srai_epi16(_mm256_adds_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kRedWeights), uv)), 6);
+  const __m256i r =
+      _mm256_srai_epi16(_mm256_adds_epi16(y, _mm256_maddubs_epi16(_mm256_set1_epi16(kRedWeights), uv)), 6);
   const __m256i blue_green = _mm256_packus_epi16(b, g);
   const __m256i red = _mm256_packus_epi16(r, r);
   const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(blue_green, load256(kBlueGreenLow)),
@@ -151,8 +153,9 @@ __attribute__((target("avx2"), always_inline)) inline void store_16_pixels(__m25
 
 // Pixels x .. x + 15 of the row (x even) into 48 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(const std::uint8_t* row, const std::uint8_t* chroma_row, std::size_t x,
-                                                                                std::uint8_t* out) {
+__attribute__((target("avx2"), always_inline)) inline void convert_16_pixels(const std::uint8_t* row,
+                                                                             const std::uint8_t* chroma_row,
+                                                                             std::size_t x, std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
     // Widening loads put pixels 0-7 in the low lane and 8-15 in the high one, as the packed case.
     const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
@@ -197,7 +200,7 @@ __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline __m512i loa
 }
 
 __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void store_32_pixels(__m512i luma, __m512i chroma,
-                                                                                           std::uint8_t* out) {
+                                                                                          std::uint8_t* out) {
   const __m512i uv = _mm512_xor_si512(chroma, _mm512_set1_epi8(-128));
   const __m512i y = _mm512_add_epi16(_mm512_mulhi_epu16(luma, _mm512_set1_epi16(static_cast<short>(kLumaScale))),
                                      _mm512_set1_epi16(static_cast<short>(kLumaBias)));
@@ -205,26 +208,25 @@ __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void store_
       _mm512_srai_epi16(_mm512_adds_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kBlueWeights), uv)), 6);
   const __m512i g =
       _mm512_srai_epi16(_mm512_subs_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kGreenWeights), uv)), 6);
-  const __m512i r = _mm512_srai_epi16(_mm512_adds_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kRedWeights), uv)), 6);
+  const __m512i r =
+      _mm512_srai_epi16(_mm512_adds_epi16(y, _mm512_maddubs_epi16(_mm512_set1_epi16(kRedWeights), uv)), 6);
   const __m512i blue_green = _mm512_packus_epi16(b, g);
   const __m512i red = _mm512_packus_epi16(r, r);
-  const __m512i first = _mm512_permutex2var_epi8(
-      blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrFirst64.bytes)), red);
-  const __m512i last = _mm512_permutex2var_epi8(
-      blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrLast32.bytes)), red);
+  const __m512i first =
+      _mm512_permutex2var_epi8(blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrFirst64.bytes)), red);
+  const __m512i last =
+      _mm512_permutex2var_epi8(blue_green, _mm512_load_si512(reinterpret_cast<const void*>(kBgrLast32.bytes)), red);
   _mm512_storeu_si512(reinterpret_cast<void*>(out), first);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm512_castsi512_si256(last));
 }
 
 // Pixels x .. x + 31 of the row (x even) into 96 BGR bytes.
 template <YuvLayout layout>
-__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void convert_32_pixels(const std::uint8_t* row,
-                                                                                           const std::uint8_t* chroma_row, std::size_t x,
-                                                                                           std::uint8_t* out) {
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void convert_32_pixels(
+    const std::uint8_t* row, const std::uint8_t* chroma_row, std::size_t x, std::uint8_t* out) {
   if constexpr (layout == YuvLayout::nv12) {
     const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x)));
-    const __m512i pairs =
-        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chroma_row + x)));
+    const __m512i pairs = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chroma_row + x)));
     store_32_pixels(_mm512_or_si512(y, _mm512_slli_epi16(y, 8)), _mm512_or_si512(pairs, _mm512_slli_epi32(pairs, 16)),
                     out);
   } else {
@@ -289,7 +291,7 @@ __attribute__((target("avx2"))) void row_avx2(const RowSource& source, std::int3
 
 template <YuvLayout layout>
 __attribute__((target("avx512bw,avx512vbmi"))) void row_avx512(const RowSource& source, std::int32_t left,
-                                                              std::int32_t width, std::uint8_t* bgr) {
+                                                               std::int32_t width, std::uint8_t* bgr) {
   std::int32_t x = left;
   const std::int32_t end = left + width;
   const std::uint8_t* const row = source.row;

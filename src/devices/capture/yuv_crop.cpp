@@ -53,11 +53,14 @@ bool YuvCropConverter::convert(const YuvFrame& frame, const PixelRect& window, s
     // NV12 rows share their chroma with the other row of their pair.
     if (frame.layout == YuvLayout::nv12) source.chroma = chroma_plane + stride * (frame_row / 2);
     // The picture is kept bottom-up: the window's top row is the picture's last.
-    std::uint8_t* out = picture + static_cast<std::size_t>(window.height - 1 - y) * static_cast<std::size_t>(picture_stride);
+    std::uint8_t* out =
+        picture + static_cast<std::size_t>(window.height - 1 - y) * static_cast<std::size_t>(picture_stride);
     // Ask for the next row's window while this one is converted: the window's rows are far apart
     // in the frame, so the processor's own prefetching starts each row late.
     if (y + 1 < window.height) {
-      for (std::size_t at = window_first_byte; at < window_end_byte; at += 64) __builtin_prefetch(source.row + stride + at);
+      for (std::size_t at = window_first_byte; at < window_end_byte; at += 64) {
+        __builtin_prefetch(source.row + stride + at);
+      }
     }
     convert_row_(source, window.left, window.width, out);
   }

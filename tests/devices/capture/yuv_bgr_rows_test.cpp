@@ -45,7 +45,8 @@ TestFrame noise_frame(YuvLayout layout, std::int32_t width, std::int32_t height,
 TestFrame every_chroma_frame(YuvLayout layout) {
   constexpr std::int32_t kSide = 512;
   const std::int32_t stride = layout == YuvLayout::nv12 ? kSide : kSide * 2;
-  TestFrame frame{layout, kSide, kSide, stride, std::vector<std::uint8_t>(yuv_frame_bytes(layout, kSide, kSide, stride))};
+  TestFrame frame{layout, kSide, kSide, stride,
+                  std::vector<std::uint8_t>(yuv_frame_bytes(layout, kSide, kSide, stride))};
   std::uint8_t* b = frame.bytes.data();
   const std::size_t pairs = std::size_t{kSide} * kSide / 2;
   for (std::size_t k = 0; k < pairs; ++k) {
@@ -135,16 +136,16 @@ TEST(YuvBgrRows, every_path_converts_any_window_as_the_plain_path_and_within_a_l
   constexpr std::int32_t kWidth = 64;
   constexpr std::int32_t kHeight = 48;
   const PixelRect windows[] = {
-      {0, 0, kWidth, kHeight},   // the whole frame: vectors only
+      {0, 0, kWidth, kHeight},      // the whole frame: vectors only
       {1, 0, kWidth - 1, kHeight},  // odd left, to the right edge
       {0, kHeight - 1, kWidth, 1},  // the bottom row alone
       {kWidth - 1, 0, 1, kHeight},  // the last column: one pixel, second of its pair
-      {33, 5, 31, 40},            // odd left to the right edge: 1 + 16 + 8 + 6 pixels
-      {2, 1, 17, 3},              // 16 + 1
-      {15, 20, 49, 28},           // odd left, to the bottom-right corner
-      {48, kHeight - 1, 16, 1},   // one 16-pixel vector at the very end of the frame
-      {56, 40, 8, 8},             // one 8-pixel vector at the very end of the frame
-      {6, 7, 7, 9},               // no vector at all: 7 pixels
+      {33, 5, 31, 40},              // odd left to the right edge: 1 + 16 + 8 + 6 pixels
+      {2, 1, 17, 3},                // 16 + 1
+      {15, 20, 49, 28},             // odd left, to the bottom-right corner
+      {48, kHeight - 1, 16, 1},     // one 16-pixel vector at the very end of the frame
+      {56, 40, 8, 8},               // one 8-pixel vector at the very end of the frame
+      {6, 7, 7, 9},                 // no vector at all: 7 pixels
   };
   const std::vector<RowPath> paths = yuv_bgr::available_row_paths();
   for (const YuvLayout layout : {YuvLayout::yuyv, YuvLayout::uyvy, YuvLayout::nv12}) {
@@ -157,8 +158,8 @@ TEST(YuvBgrRows, every_path_converts_any_window_as_the_plain_path_and_within_a_l
         const PixelRect& w = windows[i];
         const std::int32_t padding = i % 2 == 0 ? 0 : 5;
         const Picture plain = convert_window(RowPath::plain, frame, w, padding);
-        SCOPED_TRACE(testing::Message() << name(layout) << " stride " << stride << ", window " << w.left << ","
-                                        << w.top << " " << w.width << "x" << w.height);
+        SCOPED_TRACE(testing::Message() << name(layout) << " stride " << stride << ", window " << w.left << "," << w.top
+                                        << " " << w.width << "x" << w.height);
         EXPECT_LE(largest_difference(reference, kWidth, w, plain), 1);
         for (const RowPath path : paths) {
           EXPECT_EQ(convert_window(path, frame, w, padding).bytes, plain.bytes) << yuv_bgr::row_path_name(path);
