@@ -106,8 +106,8 @@ void BM_Yuyv1080CropTo600x1080VersusMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Yuyv1080CropTo600x1080VersusMemcpy)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
-// The same on each vector path, for processors without the widest one (argument: 1 SSSE3, 2 AVX2,
-// 3 AVX-512).
+// The same on each vector path, for processors without the widest one (argument: 1 SSE2, 2 SSSE3,
+// 3 AVX2, 4 AVX-512).
 void BM_Yuyv1080CropTo600x1080VersusMemcpyOnRowPath(benchmark::State& state) {
   const auto path = static_cast<yuv_bgr::RowPath>(state.range(0));
   state.SetLabel(yuv_bgr::row_path_name(path));
@@ -121,7 +121,7 @@ void BM_Yuyv1080CropTo600x1080VersusMemcpyOnRowPath(benchmark::State& state) {
 BENCHMARK(BM_Yuyv1080CropTo600x1080VersusMemcpyOnRowPath)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2000)
-    ->DenseRange(static_cast<int>(yuv_bgr::RowPath::ssse3), static_cast<int>(yuv_bgr::RowPath::avx512));
+    ->DenseRange(static_cast<int>(yuv_bgr::RowPath::sse2), static_cast<int>(yuv_bgr::RowPath::avx512));
 
 // The NV12 window of a 1920x1080 frame (the chroma plane after the luma plane).
 void BM_Nv12_1080CropTo600x1080(benchmark::State& state) {

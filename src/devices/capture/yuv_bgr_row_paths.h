@@ -17,6 +17,7 @@ namespace runora::yuv_bgr {
 void convert_pixels_plain(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 
 #if RUNORA_YUV_BGR_X86
+void convert_row_sse2(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 void convert_row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 void convert_row_avx2(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 void convert_row_avx512(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);

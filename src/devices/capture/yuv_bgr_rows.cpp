@@ -21,6 +21,8 @@ bool processor_runs(RowPath path) {
   switch (path) {
     case RowPath::plain:
       return true;
+    case RowPath::sse2:
+      return __builtin_cpu_supports("sse2");
     case RowPath::ssse3:
       return __builtin_cpu_supports("ssse3");
     case RowPath::avx2:
@@ -69,6 +71,8 @@ const char* row_path_name(RowPath path) {
   switch (path) {
     case RowPath::plain:
       return "plain";
+    case RowPath::sse2:
+      return "SSE2";
     case RowPath::ssse3:
       return "SSSE3";
     case RowPath::avx2:
@@ -81,7 +85,7 @@ const char* row_path_name(RowPath path) {
 
 std::vector<RowPath> available_row_paths() {
   std::vector<RowPath> paths;
-  for (const RowPath path : {RowPath::plain, RowPath::ssse3, RowPath::avx2, RowPath::avx512}) {
+  for (const RowPath path : {RowPath::plain, RowPath::sse2, RowPath::ssse3, RowPath::avx2, RowPath::avx512}) {
     if (processor_runs(path)) paths.push_back(path);
   }
   return paths;
@@ -98,6 +102,8 @@ RowFunction row_function(RowPath path) {
   switch (path) {
     case RowPath::plain:
       return plain_row;
+    case RowPath::sse2:
+      return convert_row_sse2;
     case RowPath::ssse3:
       return convert_row_ssse3;
     case RowPath::avx2:

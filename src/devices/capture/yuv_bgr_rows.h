@@ -1,6 +1,6 @@
 #pragma once
 // One row of a camera's YUV frame turned straight into BGR24 pixels, in one pass over the bytes
-// that are kept. The vector paths (AVX-512, AVX2, SSSE3) are chosen once, at run time, by what the processor
+// that are kept. The vector paths (AVX-512, AVX2, SSSE3, SSE2) are chosen once, at run time, by what the processor
 // offers; the plain path runs everywhere else and is the reference the vector paths must equal.
 #include <cstdint>
 #include <vector>
@@ -24,7 +24,7 @@ struct RowSource {
 using RowFunction = void (*)(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr);
 
 // AVX-512 here means its byte and word instructions with the byte permutes (BW and VBMI).
-enum class RowPath : std::uint8_t { plain, ssse3, avx2, avx512 };
+enum class RowPath : std::uint8_t { plain, sse2, ssse3, avx2, avx512 };
 
 const char* row_path_name(RowPath path);
 // The paths this processor can run, plainest first.

@@ -1,11 +1,12 @@
-// The vector row conversions: 8 pixels at a time with SSSE3, 16 with AVX2 and 32 with AVX-512,
-// each function compiled for its own instruction set and only called when the processor has it.
-// The arithmetic is that of yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply, chroma
-// through byte multiply-adds with saturation, which cannot change a level (a sum that saturates is
-// far past 255 already). The BGR bytes are put in order from packed blue-green and red registers:
-// with byte shuffles and two overlapping 16-byte writes per 8 pixels (SSSE3, AVX2), or with two
-// byte permutes and one 64-byte and one 32-byte write per 32 pixels (AVX-512). Nothing past the
-// row's pixels is written and no byte outside the row's pixels and their chroma pairs is read.
+// The vector row conversions: 8 pixels at a time with SSE2 or SSSE3, 16 with AVX2 and 32 with
+// AVX-512, each function compiled for its own instruction set and only called when the processor
+// has it. The arithmetic is that of yuv_bgr_pixel.h in 16-bit lanes: luma through a high multiply,
+// chroma through byte multiply-adds (SSE2: word multiplies) with saturation, which cannot change a
+// level (a sum that saturates is far past 255 already). The BGR bytes are put in order from packed
+// blue-green and red registers: with byte shuffles and two overlapping 16-byte writes per 8 pixels
+// (SSSE3, AVX2), with unpacks and shifts (SSE2, which has no byte shuffle), or with two byte
+// permutes and one 64-byte and one 32-byte write per 32 pixels (AVX-512). Nothing past the row's
+// pixels is written and no byte outside the row's pixels and their chroma pairs is read.
 #include "capture/yuv_bgr_row_paths.h"
 
 #if RUNORA_YUV_BGR_X86
@@ -79,6 +80,62 @@ constexpr short weights(int u_weight, int v_weight) { return static_cast<short>(
 constexpr short kBlueWeights = weights(kBlueFromU, 0);
 constexpr short kGreenWeights = weights(kGreenFromU, kGreenFromV);
 constexpr short kRedWeights = weights(0, kRedFromV);
+
+// ---- SSE2: 8 pixels, for processors without byte shuffles ----
+
+// Four pixels of blue, green, red and a zero byte each, packed into their 12 BGR bytes (bytes
+// 12-15 zero): each 64-bit half first drops its two zero bytes, then the halves are joined.
+__attribute__((target("sse2"), always_inline)) inline __m128i pack_4_pixels(__m128i bgr0) {
+  const __m128i halves =
+      _mm_or_si128(_mm_and_si128(bgr0, _mm_set1_epi64x(0xFFFFFF)), _mm_slli_epi64(_mm_srli_epi64(bgr0, 32), 24));
+  return _mm_or_si128(_mm_move_epi64(halves), _mm_srli_si128(_mm_unpackhi_epi64(_mm_setzero_si128(), halves), 2));
+}
+
+// `luma`: 8 lanes of y * 257; `pairs`: 8 lanes u0 v0 u1 v1 u2 v2 u3 v3, the chroma of the 4 pairs.
+// Multiplies by the whole weights stand in for the byte multiply-adds; no sum reaches 16 bits.
+__attribute__((target("sse2"), always_inline)) inline void store_8_pixels_sse2(__m128i luma, __m128i pairs,
+                                                                               std::uint8_t* out) {
+  const __m128i u = _mm_and_si128(pairs, _mm_set1_epi32(0xFFFF));
+  const __m128i v = _mm_srli_epi32(pairs, 16);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i cu = _mm_sub_epi16(_mm_or_si128(u, _mm_slli_epi32(u, 16)), half);  // u - 128, each pixel
+  const __m128i cv = _mm_sub_epi16(_mm_or_si128(v, _mm_slli_epi32(v, 16)), half);
+  const __m128i y = _mm_add_epi16(_mm_mulhi_epu16(luma, _mm_set1_epi16(static_cast<short>(kLumaScale))),
+                                  _mm_set1_epi16(static_cast<short>(kLumaBias)));
+  const __m128i blue_part = _mm_mullo_epi16(cu, _mm_set1_epi16(static_cast<short>(kBlueFromU)));
+  const __m128i green_part = _mm_add_epi16(_mm_mullo_epi16(cu, _mm_set1_epi16(static_cast<short>(kGreenFromU))),
+                                           _mm_mullo_epi16(cv, _mm_set1_epi16(static_cast<short>(kGreenFromV))));
+  const __m128i red_part = _mm_mullo_epi16(cv, _mm_set1_epi16(static_cast<short>(kRedFromV)));
+  const __m128i b = _mm_srai_epi16(_mm_adds_epi16(y, blue_part), 6);
+  const __m128i g = _mm_srai_epi16(_mm_subs_epi16(y, green_part), 6);
+  const __m128i r = _mm_srai_epi16(_mm_adds_epi16(y, red_part), 6);
+  const __m128i blue_green = _mm_packus_epi16(b, g);
+  const __m128i red = _mm_packus_epi16(r, r);
+  const __m128i bg_pairs = _mm_unpacklo_epi8(blue_green, _mm_srli_si128(blue_green, 8));  // b0 g0 b1 g1 ...
+  const __m128i red_words = _mm_unpacklo_epi8(red, _mm_setzero_si128());                  // r0 0 r1 0 ...
+  const __m128i first = pack_4_pixels(_mm_unpacklo_epi16(bg_pairs, red_words));
+  const __m128i second = pack_4_pixels(_mm_unpackhi_epi16(bg_pairs, red_words));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(first, _mm_slli_si128(second, 12)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_srli_si128(second, 4));
+}
+
+// Pixels x .. x + 7 of the row (x even) into 24 BGR bytes.
+template <YuvLayout layout>
+__attribute__((target("sse2"), always_inline)) inline void convert_8_pixels_sse2(const std::uint8_t* row,
+                                                                                 const std::uint8_t* chroma_row,
+                                                                                 std::size_t x, std::uint8_t* out) {
+  if constexpr (layout == YuvLayout::nv12) {
+    const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chroma_row + x));
+    store_8_pixels_sse2(_mm_unpacklo_epi8(y, y), _mm_unpacklo_epi8(pairs, _mm_setzero_si128()), out);
+  } else {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 2));
+    const __m128i low_bytes = _mm_and_si128(in, _mm_set1_epi16(0x00FF));
+    const __m128i high_bytes = _mm_srli_epi16(in, 8);
+    const __m128i y = layout == YuvLayout::yuyv ? low_bytes : high_bytes;
+    store_8_pixels_sse2(_mm_or_si128(y, _mm_slli_epi16(y, 8)), layout == YuvLayout::yuyv ? high_bytes : low_bytes, out);
+  }
+}
 
 // ---- SSSE3: 8 pixels ----
 
@@ -245,6 +302,24 @@ __attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline void conver
 // A window starting at the second pixel of a chroma pair begins with that one pixel alone, so the
 // vectors always start at a pair; the last few pixels of a row are done one by one.
 template <YuvLayout layout>
+__attribute__((target("sse2"))) void row_sse2(const RowSource& source, std::int32_t left, std::int32_t width,
+                                              std::uint8_t* bgr) {
+  std::int32_t x = left;
+  const std::int32_t end = left + width;
+  const std::uint8_t* const row = source.row;
+  const std::uint8_t* const chroma = source.chroma;
+  if (x % 2 != 0) {
+    convert_pixels_plain(source, x, 1, bgr);
+    ++x;
+    bgr += 3;
+  }
+  for (; end - x >= 8; x += 8, bgr += 24) {
+    convert_8_pixels_sse2<layout>(row, chroma, static_cast<std::size_t>(x), bgr);
+  }
+  if (x < end) convert_pixels_plain(source, x, end - x, bgr);
+}
+
+template <YuvLayout layout>
 __attribute__((target("ssse3"))) void row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width,
                                                 std::uint8_t* bgr) {
   std::int32_t x = left;
@@ -320,6 +395,17 @@ __attribute__((target("avx512bw,avx512vbmi"))) void row_avx512(const RowSource& 
 }
 
 }  // namespace
+
+void convert_row_sse2(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
+  switch (source.layout) {
+    case YuvLayout::yuyv:
+      return row_sse2<YuvLayout::yuyv>(source, left, width, bgr);
+    case YuvLayout::uyvy:
+      return row_sse2<YuvLayout::uyvy>(source, left, width, bgr);
+    case YuvLayout::nv12:
+      return row_sse2<YuvLayout::nv12>(source, left, width, bgr);
+  }
+}
 
 void convert_row_ssse3(const RowSource& source, std::int32_t left, std::int32_t width, std::uint8_t* bgr) {
   switch (source.layout) {

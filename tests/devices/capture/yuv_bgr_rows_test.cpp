@@ -1,9 +1,9 @@
-// The one-pass window conversion on every path this processor runs (AVX2, SSSE3, plain): each
-// vector path gives exactly the plain path's picture, and the plain path stays within one level of
-// libyuv's conversion, which made the pictures of heats recorded before. Windows start on odd
-// pixels, end at the frame's right and bottom edges and have widths that leave every kind of
-// remainder after the vectors; frames and pictures are allocated to their exact size, so a read or
-// write one byte outside is caught by AddressSanitizer.
+// The one-pass window conversion on every path this processor runs (AVX-512, AVX2, SSSE3, SSE2,
+// plain): each vector path gives exactly the plain path's picture, and the plain path stays within
+// one level of libyuv's conversion, which made the pictures of heats recorded before. Windows
+// start on odd pixels, end at the frame's right and bottom edges and have widths that leave every
+// kind of remainder after the vectors; frames and pictures are allocated to their exact size, so a
+// read or write one byte outside is caught by AddressSanitizer.
 #include <gtest/gtest.h>
 
 #include <libyuv/convert_argb.h>
@@ -188,7 +188,7 @@ TEST(YuvBgrRows, the_fastest_path_the_processor_runs_is_chosen) {
   EXPECT_EQ(paths.front(), RowPath::plain) << "the plain path runs everywhere";
   EXPECT_EQ(yuv_bgr::best_row_path(), paths.back());
 #if defined(__x86_64__)
-  EXPECT_EQ(paths.size() > 1, __builtin_cpu_supports("ssse3") != 0);
+  EXPECT_EQ(paths.size() > 1, __builtin_cpu_supports("sse2") != 0) << "every x86-64 processor has SSE2";
 #endif
 }
 
