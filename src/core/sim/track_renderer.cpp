@@ -65,8 +65,10 @@ struct TrackRenderer::Surface {
   SimFrame& frame;
   FieldRows rows;
   std::uint8_t* cover = nullptr;
+  RowClip clip{};
 
   bool wanted(std::int32_t y) const {
+    if (y < clip.from || y >= clip.to) return false;
     switch (rows) {
       case FieldRows::even: return y % 2 == 0;
       case FieldRows::odd: return y % 2 == 1;
@@ -92,8 +94,8 @@ struct TrackRenderer::Surface {
   // gives the colour from the row's place between the ellipse's top (0) and bottom (1).
   template <class ColourOfRow>
   void ellipse(double cx, double cy, double a, double b, double clip0, double clip1, ColourOfRow colour_of_row) const {
-    const std::int32_t top = first_covered(cy - b, frame.height());
-    const std::int32_t bottom = first_covered(cy + b, frame.height());
+    const std::int32_t top = std::max(clip.from, first_covered(cy - b, frame.height()));
+    const std::int32_t bottom = std::min(clip.to, first_covered(cy + b, frame.height()));
     for (std::int32_t y = top; y < bottom; ++y) {
       const double centre = static_cast<double>(y) + 0.5;
       const double dy = (centre - cy) / b;
@@ -108,8 +110,8 @@ struct TrackRenderer::Surface {
 
   // A straight stroke from (x0, y0) to (x1, y1), half_width pixels either side of its centre line.
   void stroke(double x0, double y0, double x1, double y1, double half_width, Bgr c) const {
-    const std::int32_t top = first_covered(std::min(y0, y1) - half_width, frame.height());
-    const std::int32_t bottom = first_covered(std::max(y0, y1) + half_width, frame.height());
+    const std::int32_t top = std::max(clip.from, first_covered(std::min(y0, y1) - half_width, frame.height()));
+    const std::int32_t bottom = std::min(clip.to, first_covered(std::max(y0, y1) + half_width, frame.height()));
     for (std::int32_t y = top; y < bottom; ++y) {
       const double band_low = static_cast<double>(y) + 0.5 - half_width;
       const double band_high = static_cast<double>(y) + 0.5 + half_width;
@@ -219,14 +221,62 @@ void TrackRenderer::draw_background(SimFrame& frame) const {
 }
 
 void TrackRenderer::draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat,
-                             FieldRows rows) const {
-  draw_dog_on(Surface{frame, rows}, box, nose_x, gallop_phase, coat, box_jacket(box));
+                             FieldRows rows, RowClip clip) const {
+  draw_dog_on(Surface{frame, rows, nullptr, clip}, box, nose_x, gallop_phase, coat, box_jacket(box));
 }
 
 void TrackRenderer::draw_dog(DogLayer& layer, int box, double nose_x, double gallop_phase, Bgr coat,
-                             const BoxJacket& jacket, FieldRows rows) const {
+                             const BoxJacket& jacket, FieldRows rows, RowClip clip) const {
   if (layer.colours.width() != width_ || layer.colours.height() != height_) layer.reset(width_, height_);
-  draw_dog_on(Surface{layer.colours, rows, layer.covered.data()}, box, nose_x, gallop_phase, coat, jacket);
+  draw_dog_on(Surface{layer.colours, rows, layer.covered.data(), clip}, box, nose_x, gallop_phase, coat, jacket);
+}
+
+RowClip TrackRenderer::dog_rows(int box) const {
+  // Ears at 0.40 of the dog's height above the lane's centre, feet at 0.50 below it plus the legs'
+  // stroke; a pixel more either side for the rounding of the spans.
+  const double cy = lane_centre_y(box);
+  const double leg_half = std::max(1.0, 0.022 * pixels_per_metre_);
+  const auto top = static_cast<std::int32_t>(std::floor(cy - 0.45 * dog_height_px_)) - 1;
+  const auto bottom = static_cast<std::int32_t>(std::ceil(cy + 0.50 * dog_height_px_ + leg_half)) + 2;
+  return {std::clamp(top, 0, height_), std::clamp(bottom, 0, height_)};
+}
+
+namespace {
+constexpr Bgr kLurePost{45, 45, 45};
+constexpr Bgr kLure{235, 240, 245};
+// The post is 6 cm wide; it reaches from the top of the picture to 16 % of its height, where the
+// lure (a white dummy 40 cm long) hangs from it.
+constexpr double kLurePost_m = 0.06;
+constexpr double kLureBottomShare = 0.16;
+constexpr double kLureLength_m = 0.40;
+}  // namespace
+
+RowClip TrackRenderer::lure_rows() const {
+  return {0, std::min(height_, static_cast<std::int32_t>(std::ceil(height_ * kLureBottomShare)) + 1)};
+}
+
+double TrackRenderer::lure_length_px() const { return kLureLength_m * pixels_per_metre_; }
+
+void TrackRenderer::draw_lure(SimFrame& frame, double front_x, FieldRows rows, RowClip clip) const {
+  draw_lure_on(Surface{frame, rows, nullptr, clip}, front_x);
+}
+
+void TrackRenderer::draw_lure(DogLayer& layer, double front_x, FieldRows rows, RowClip clip) const {
+  if (layer.colours.width() != width_ || layer.colours.height() != height_) layer.reset(width_, height_);
+  draw_lure_on(Surface{layer.colours, rows, layer.covered.data(), clip}, front_x);
+}
+
+void TrackRenderer::draw_lure_on(const Surface& surface, double front_x) const {
+  const double s = pixels_per_metre_;
+  const double bottom = static_cast<double>(height_) * kLureBottomShare;
+  const double lure_half_height = 0.012 * static_cast<double>(height_);
+  // The lure trails the post, hanging just above the post's foot.
+  surface.ellipse(front_x - kLureLength_m * s / 2.0, bottom - 2.0 * lure_half_height, kLureLength_m * s / 2.0,
+                  lure_half_height, kLure);
+  const std::int32_t last = std::min(surface.clip.to, first_covered(bottom, height_));
+  for (std::int32_t y = std::max(0, surface.clip.from); y < last; ++y) {
+    surface.span(y, front_x - kLurePost_m * s, front_x, kLurePost);
+  }
 }
 
 void TrackRenderer::draw_dog_on(const Surface& surface, int box, double nose_x, double gallop_phase, Bgr coat,

@@ -16,6 +16,13 @@ namespace runora {
 // the odd lines, counted from the top line 0).
 enum class FieldRows { all, even, odd };
 
+// Picture rows [from, to) a drawing is limited to: a rolling-shutter camera sees each row at its
+// own moment, so the scene is drawn row by row, each row at its time.
+struct RowClip {
+  std::int32_t from = 0;
+  std::int32_t to = 1 << 30;
+};
+
 struct DogLayer;
 
 class TrackRenderer {
@@ -40,16 +47,29 @@ class TrackRenderer {
   void draw_background(SimFrame& frame) const;
   // Draws the dog of the box with its nose at nose_x (pixels; pixel column c is covered when its
   // centre c + 0.5 lies left of the nose), its legs at the given point of the gallop (radians).
-  void draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat, FieldRows rows) const;
+  void draw_dog(SimFrame& frame, int box, double nose_x, double gallop_phase, Bgr coat, FieldRows rows,
+                RowClip clip = {}) const;
   // The same dog in the given jacket, drawn into a layer of dogs apart from the track (the layer
   // must have the renderer's size); the pixels it covers are marked in the layer.
   void draw_dog(DogLayer& layer, int box, double nose_x, double gallop_phase, Bgr coat, const BoxJacket& jacket,
-                FieldRows rows) const;
+                FieldRows rows, RowClip clip = {}) const;
+  // The picture rows box 1..6's dog can cover, whatever its place and gallop.
+  RowClip dog_rows(int box) const;
+
+  // The lure ahead of the field: a dark upright post on the far rail, straight from the top of the
+  // picture down to the white lure it carries, its front edge at front_x. Its straight upright
+  // edges are what the readout of a rolling-shutter camera is measured against.
+  void draw_lure(SimFrame& frame, double front_x, FieldRows rows, RowClip clip = {}) const;
+  void draw_lure(DogLayer& layer, double front_x, FieldRows rows, RowClip clip = {}) const;
+  // The picture rows the lure covers, and its width from front to back in pixels.
+  RowClip lure_rows() const;
+  double lure_length_px() const;
 
  private:
   struct Surface;
   void draw_dog_on(const Surface& surface, int box, double nose_x, double gallop_phase, Bgr coat,
                    const BoxJacket& jacket) const;
+  void draw_lure_on(const Surface& surface, double front_x) const;
 
   std::int32_t width_;
   std::int32_t height_;

@@ -8,6 +8,7 @@
 #include "infra/failure.h"
 #include "platform/clock.h"
 #include "sim/seeded_random.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -59,7 +60,7 @@ void TrackSimulator::check_realism(const SimRealism& r) {
   const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
   if (!within(r.noise_levels, 0, 64) || !within(r.exposure_ms, 0, 40) || !within(r.light_falloff, 0, 0.9) ||
       !within(r.light_drift, 0, 0.5) || !(r.light_drift_period_s >= 0.1) || !within(r.lane_overlap, 0, 0.9) ||
-      !within(r.jacket_variation, 0, 0.5)) {
+      !within(r.jacket_variation, 0, 0.5) || !within(r.readout_ms, 0, kMaxReadout_ms)) {
     throw Failure(failure_number::invalid_argument, "The simulated camera's realism settings are out of range");
   }
 }
@@ -70,9 +71,23 @@ void TrackSimulator::set_realism(const SimRealism& realism) {
   settings_.realism = realism;
 }
 
+double TrackSimulator::readout_ms() const {
+  const double period = format_.interlaced ? 500.0 / format_.fps : 1000.0 / format_.fps;
+  return std::fmin(settings_.realism.readout_ms, period);
+}
+
 double TrackSimulator::row_time_ms(double race_ms, std::int32_t row) const {
-  if (format_.interlaced && row % 2 == 1) return race_ms + format_.field_ms();
-  return race_ms;
+  if (row < 0 || row >= format_.height) {
+    throw Failure(failure_number::out_of_range, "Row " + std::to_string(row) + " is outside the picture");
+  }
+  if (!format_.interlaced) return runora::row_time_ms(race_ms, row, format_.height, readout_ms());
+  const bool second = row % 2 == 1;
+  return field_row_time_ms(race_ms + (second ? format_.field_ms() : 0), row, format_.height, second, readout_ms());
+}
+
+double TrackSimulator::lure_front_x(double race_ms) const {
+  const double crossing_ms = static_cast<double>(plan_.leader_crossing_ms()) - kLureLead_ms;
+  return line_x() + (race_ms - crossing_ms) * kLureSpeed_m_per_s / 1000.0 * renderer_.pixels_per_metre();
 }
 
 BoxJacket TrackSimulator::jacket(int box) const {
@@ -200,57 +215,79 @@ void TrackSimulator::remove_observer(TrackObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+template <class Draw>
+double TrackSimulator::draw_moving(double race_ms, Draw draw) const {
+  double speed_sum = 0.0;  // pixels per millisecond of the dogs in the picture
+  int in_picture = 0;
+  const bool lure = settings_.realism.lure;
+  // One dog (or the lure, box 0) at moment t, on the rows given.
+  const auto draw_one = [&](int box, double t, FieldRows rows, RowClip clip) {
+    if (t <= 0.0) return;  // still in the boxes, far out of the picture
+    if (box == 0) {
+      draw(0, lure_front_x(t), 0.0, rows, clip);
+      return;
+    }
+    const double progress = plan_.dog(box).progress_m(t);
+    draw(box, nose_x(box, t), 2.0 * std::numbers::pi * progress / kStride_m, rows, clip);
+  };
+  const auto count_speed = [&](int box, double t) {
+    if (t <= 0.0) return;
+    const double x = nose_x(box, t);
+    if (x >= 0.0 && x - 2.0 * renderer_.pixels_per_metre() <= format_.width) {
+      speed_sum += nose_x(box, t + 0.5) - nose_x(box, t - 0.5);
+      ++in_picture;
+    }
+  };
+  const int first = lure ? 0 : 1;
+  if (readout_ms() <= 0.0) {
+    // Every row of a frame, or of a field, seen at once. Lanes from the far rail to the near one,
+    // so nearer dogs are drawn over farther ones.
+    const auto at_once = [&](double t, FieldRows rows) {
+      for (int box = first; box <= kBoxes; ++box) {
+        draw_one(box, t, rows, RowClip{});
+        if (box > 0) count_speed(box, t);
+      }
+    };
+    if (format_.interlaced) {
+      at_once(race_ms, FieldRows::even);
+      at_once(race_ms + format_.field_ms(), FieldRows::odd);
+    } else {
+      at_once(race_ms, FieldRows::all);
+    }
+  } else {
+    // A rolling shutter: every row the figure can cover is drawn on its own, at that row's moment.
+    for (int box = first; box <= kBoxes; ++box) {
+      const RowClip extent = box == 0 ? renderer_.lure_rows() : renderer_.dog_rows(box);
+      for (std::int32_t y = extent.from; y < extent.to; ++y) {
+        draw_one(box, row_time_ms(race_ms, y), FieldRows::all, RowClip{y, y + 1});
+      }
+      if (box > 0) count_speed(box, race_ms);
+    }
+  }
+  return in_picture > 0 ? speed_sum / in_picture : 0.0;
+}
+
 void TrackSimulator::render(double race_ms, SimFrame& frame) const {
   if (!settings_.realism.is_clean()) {
     draw_real_picture(race_ms, frame);
     return;
   }
   renderer_.draw_background(frame);
-  const auto draw_dogs = [&](double t, FieldRows rows) {
-    if (t <= 0.0) return;  // still in the boxes, far out of the picture
-    // Lanes from the far rail to the near one, so nearer dogs are drawn over farther ones.
-    for (int box = 1; box <= kBoxes; ++box) {
-      const double progress = plan_.dog(box).progress_m(t);
-      const double phase = 2.0 * std::numbers::pi * progress / kStride_m;
-      renderer_.draw_dog(frame, box, nose_x(box, t), phase, plan_.coat(box), rows);
-    }
-  };
-  if (format_.interlaced) {
-    draw_dogs(race_ms, FieldRows::even);
-    draw_dogs(race_ms + format_.field_ms(), FieldRows::odd);
-  } else {
-    draw_dogs(race_ms, FieldRows::all);
-  }
+  draw_moving(race_ms, [&](int box, double x, double phase, FieldRows rows, RowClip clip) {
+    renderer_.draw_dog(frame, box, x, phase, plan_.coat(box), rows, clip);
+  });
 }
 
 void TrackSimulator::draw_real_picture(double race_ms, SimFrame& frame) const {
   const SimRealism& realism = settings_.realism;
   renderer_.draw_background(frame);
   dog_layer_.reset(frame.width(), frame.height());
-  double speed_sum = 0.0;  // pixels per millisecond of the dogs in the picture
-  int in_picture = 0;
-  const auto draw_dogs = [&](double t, FieldRows rows) {
-    if (t <= 0.0) return;
-    for (int box = 1; box <= kBoxes; ++box) {
-      const double progress = plan_.dog(box).progress_m(t);
-      const double phase = 2.0 * std::numbers::pi * progress / kStride_m;
-      const double x = nose_x(box, t);
-      renderer_.draw_dog(dog_layer_, box, x, phase, plan_.coat(box), jacket(box), rows);
-      if (x >= 0.0 && x - 2.0 * renderer_.pixels_per_metre() <= frame.width()) {
-        speed_sum += nose_x(box, t + 0.5) - nose_x(box, t - 0.5);
-        ++in_picture;
-      }
-    }
-  };
-  if (format_.interlaced) {
-    draw_dogs(race_ms, FieldRows::even);
-    draw_dogs(race_ms + format_.field_ms(), FieldRows::odd);
-  } else {
-    draw_dogs(race_ms, FieldRows::all);
-  }
+  const double speed = draw_moving(race_ms, [&](int box, double x, double phase, FieldRows rows, RowClip clip) {
+    if (box == 0) renderer_.draw_lure(dog_layer_, x, rows, clip);
+    else renderer_.draw_dog(dog_layer_, box, x, phase, plan_.coat(box), jacket(box), rows, clip);
+  });
   // The dogs of a picture run at nearly one speed at the finish: one smear length serves them all.
-  const double blur_px = in_picture > 0 ? speed_sum / in_picture * realism.exposure_ms : 0.0;
-  lay_blurred_dogs(frame, dog_layer_, blur_px);
+  lay_blurred_dogs(frame, dog_layer_, speed * realism.exposure_ms);
   const auto picture_key = static_cast<std::uint64_t>(std::llround(race_ms * 1000.0));
   apply_light_and_noise(frame, realism, race_ms, (std::uint64_t{plan_.seed()} << 32) ^ picture_key);
 }

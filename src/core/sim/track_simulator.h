@@ -71,8 +71,12 @@ class TrackSimulator {
   const SimRealism& realism() const { return settings_.realism; }
   void set_realism(const SimRealism& realism);
   // Refuses settings no camera has: noise 0..64 levels, exposure 0..40 ms, falloff 0..0.9, drift
-  // 0..0.5 with a period of at least 0.1 s, lane overlap 0..0.9, jacket variation 0..0.5.
+  // 0..0.5 with a period of at least 0.1 s, lane overlap 0..0.9, jacket variation 0..0.5, readout
+  // 0..80 ms.
   static void check_realism(const SimRealism& realism);
+  // The readout the camera has in the present format: the realism's, but never longer than a
+  // picture period (a frame, or a field when interlaced).
+  double readout_ms() const;
 
   // The race. Closing the start switch starts a race at the present timer value unless one is still
   // being run (dogs not yet past the line and the capture contact not yet opened).
@@ -93,10 +97,16 @@ class TrackSimulator {
   // Height of the dog's nose in the picture, pixels from the top.
   double nose_y(int box) const { return renderer_.nose_y(box); }
   // The moment (race time) at which row `row` (0 = top) of the picture rendered for race_ms was
-  // seen: race_ms, and for the odd rows of an interlaced picture one field later. Every row of a
-  // field is seen at once (a global shutter). A nose marked on a picture was where nose_x() puts it
-  // at this moment.
+  // seen: race_ms for the top row, and for the odd rows of an interlaced picture one field later;
+  // with a rolling shutter each row later by its share of the readout (timing/row_time). A nose
+  // marked on a picture was where nose_x() puts it at this moment. Rows outside the picture throw
+  // Failure 9.
   double row_time_ms(double race_ms, std::int32_t row) const;
+  // The lure, when the realism shows it: it runs at kLureSpeed_m_per_s and crosses the line
+  // kLureLead_ms before the leader. Where its front edge is at race_ms, pixels from the left.
+  static constexpr double kLureSpeed_m_per_s = 18.0;
+  static constexpr double kLureLead_ms = 400.0;
+  double lure_front_x(double race_ms) const;
   // The jacket box 1..6's dog wears in this race: the box colour, varied a little from dog to dog
   // by the realism settings (seeded: the same race always has the same jackets).
   BoxJacket jacket(int box) const;
@@ -131,6 +141,13 @@ class TrackSimulator {
   void change_input(int index, bool closed);
   void rebuild_plan(std::uint32_t seed, std::int32_t metres);
   void draw_real_picture(double race_ms, SimFrame& frame) const;
+  // Draws what moves (the dogs, and the lure when shown) as the camera saw it in the picture of
+  // race_ms: `draw(box, nose_x, gallop_phase, rows, clip)` for each dog (box 0 is the lure, its
+  // front edge at nose_x), row by row at each row's own moment when the camera reads its rows one
+  // after the other. Returns the dogs' mean speed in the picture, pixels per millisecond (0 when
+  // none is in it).
+  template <class Draw>
+  double draw_moving(double race_ms, Draw draw) const;
   static void check_index(int index, int count, const char* what);
 
   TrackSettings settings_;
