@@ -272,6 +272,12 @@ std::string cls_VideoFile_handler::Runo_Goal_compensation() {
 void cls_VideoFile_handler::Runo_Goal_compensation(const std::string& text) {
   guarded_write("Runo_Goal_compensation", [&] { m_Header->Goal_Compensation(text); });
 }
+std::string cls_VideoFile_handler::Runo_Goal_readout() {
+  return guarded<std::string>("Runo_Goal_readout", [&] { return m_Header->Goal_Readout(); }, "");
+}
+void cls_VideoFile_handler::Runo_Goal_readout(const std::string& text) {
+  guarded_write("Runo_Goal_readout", [&] { m_Header->Goal_Readout(text); });
+}
 void cls_VideoFile_handler::Runo_Split_compensation(const std::string& text) {
   guarded_write("Runo_Split_compensation", [&] { m_Header->Split_Compensation(text); });
 }

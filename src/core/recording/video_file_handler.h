@@ -167,6 +167,10 @@ class cls_VideoFile_handler {
   std::string Runo_Goal_compensation();
   void Runo_Goal_compensation(const std::string& text);
   void Runo_Split_compensation(const std::string& text);
+  // The recording camera's readout time as stored ("" when the header has none; see
+  // Cls_XML_header::Goal_Readout).
+  std::string Runo_Goal_readout();
+  void Runo_Goal_readout(const std::string& text);
   void Phidget_serial(const std::string& text);
   std::int32_t Runo_heat_start_local();
   void Runo_heat_start_local(std::int32_t mill);

@@ -510,6 +510,38 @@ void Cls_XML_header::Goal_Compensation(std::string_view text) { write_text("//ru
 void Cls_XML_header::Split_Compensation(std::string_view text) { write_text("//runo_split_time_offset", text); }
 void Cls_XML_header::Runo_box_delay(std::string_view text) { write_text("//runo_box_delay", text); }
 
+std::string Cls_XML_header::Goal_Readout() const {
+  const pugi::xml_node node = find("//runo_goal_readout");
+  return node ? element_text(node) : std::string();
+}
+
+void Cls_XML_header::Goal_Readout(std::string_view text) {
+  constexpr const char* kName = "runo_goal_readout";
+  pugi::xml_node node = find("//runo_goal_readout");
+  if (node) {
+    if (!text.empty()) {
+      set_element_text(node, text);
+      return;
+    }
+    pugi::xml_node parent = node.parent();
+    pugi::xml_node after = node.next_sibling();
+    if (after.type() == pugi::node_pcdata && std::string_view(after.value()) == kLine_break) parent.remove_child(after);
+    parent.remove_child(node);
+    return;
+  }
+  if (text.empty()) return;
+  // Beside the compensations, so a person reading the header finds the camera's figures together.
+  pugi::xml_node anchor = find("//runo_split_time_offset");
+  pugi::xml_node section = anchor ? anchor.parent() : require("//runora");
+  if (anchor && anchor.next_sibling().type() == pugi::node_pcdata &&
+      std::string_view(anchor.next_sibling().value()) == kLine_break) {
+    anchor = anchor.next_sibling();
+  }
+  pugi::xml_node added = anchor ? section.insert_child_after(kName, anchor) : section.append_child(kName);
+  set_element_text(added, text);
+  section.insert_child_after(pugi::node_pcdata, added).set_value(kLine_break);
+}
+
 // ---- per box ----------------------------------------------------------------------------------
 
 std::string Cls_XML_header::Runo_Dog_name(std::int16_t box) const { return read_text(box_path(box, "dog_name")); }

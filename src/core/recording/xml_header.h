@@ -148,6 +148,12 @@ class Cls_XML_header {
   void Goal_Compensation(std::string_view text);
   void Split_Compensation(std::string_view text);  // //runo_split_time_offset
   void Runo_box_delay(std::string_view text);      // //runo_box_delay
+  // //runo_goal_readout: the readout time in milliseconds of the camera that made the recording
+  // (timing/row_time), an element of this program's own placed after the compensations; empty
+  // text when the header has none. Writing an empty text removes it (with its line break), so a
+  // recording made by a camera without a readout keeps exactly the header it always had.
+  std::string Goal_Readout() const;
+  void Goal_Readout(std::string_view text);
 
   // ---- per starting box (//box[@id='<box>']/...) -----------------------------------------------
   std::string Runo_Dog_name(std::int16_t box) const;  // dog_name

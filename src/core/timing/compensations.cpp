@@ -5,7 +5,9 @@
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/settings_store.h"
+#include "infra/failure.h"
 #include "recording/decimal_text.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -35,7 +37,15 @@ bool Load_Compensations(Compensations& into) {
     const std::string split_text = read_setting("Settings", "split_compensation", "200");
     const std::string goal_text = read_setting("Settings", "goal_compensation", "200");
     const std::string box_delay_text = read_setting("Settings", "box_delay", "0");
-    return apply_texts(split_text, goal_text, box_delay_text, into);
+    if (!apply_texts(split_text, goal_text, box_delay_text, into)) return false;
+    const std::string readout_text = read_setting("Settings", "goal_readout", "0");
+    const std::optional<double> readout = readout_from_text(readout_text);
+    if (!readout) {
+      throw Failure(failure_number::type_mismatch,
+                    "The goal camera's readout time \"" + readout_text + "\" is no number of milliseconds from 0 to 80");
+    }
+    into.goal_readout_ms = *readout;
+    return true;
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Load_Compensations", e);
     return false;

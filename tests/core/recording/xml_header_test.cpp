@@ -310,6 +310,28 @@ TEST_F(HeaderTest, goal_compensation_reads_zero_for_a_text_that_is_no_number) {
   }
 }
 
+TEST_F(HeaderTest, goal_readout_sits_beside_the_compensations_only_when_set) {
+  Cls_XML_header h;
+  h.Create_Header();
+  const std::string plain = h.XML_string();
+  EXPECT_EQ(h.Goal_Readout(), "") << "a fresh header has no readout";
+  h.Goal_Readout("15.5");
+  const std::string with = h.XML_string();
+  EXPECT_NE(with.find("<runo_split_time_offset>0000</runo_split_time_offset>\r\n<runo_goal_readout>15.5"
+                      "</runo_goal_readout>\r\n<runo_box_delay>"),
+            std::string::npos)
+      << with;
+  Cls_XML_header reread;
+  reread.XML_string(with);
+  EXPECT_EQ(reread.Goal_Readout(), "15.5");
+  reread.Goal_Readout("16");
+  EXPECT_EQ(reread.Goal_Readout(), "16");
+  reread.Goal_Readout("");
+  EXPECT_EQ(reread.XML_string(), plain) << "removing the readout gives back the header byte for byte";
+  reread.Goal_Readout("");
+  EXPECT_EQ(reread.XML_string(), plain);
+}
+
 TEST_F(HeaderTest, boolean_texts) {
   EXPECT_EQ(Cls_XML_header::Bool_to_XML_string(true), "t");
   EXPECT_EQ(Cls_XML_header::Bool_to_XML_string(false), "f");

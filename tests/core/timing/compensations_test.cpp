@@ -31,7 +31,24 @@ TEST_F(LoadCompensations, reads_the_three_values_of_the_settings_section) {
   EXPECT_EQ(c.split_compensation, 180);
   EXPECT_EQ(c.goal_compensation, 150);
   EXPECT_EQ(c.box_delay, 120);
+  EXPECT_EQ(c.goal_readout_ms, 0.0) << "no readout stored: every row at the picture's time";
   EXPECT_TRUE(failures.records.empty());
+}
+
+TEST_F(LoadCompensations, goal_camera_readout_beside_the_compensations) {
+  test::FailureRecorder failures;
+  settings("[Settings]\r\ngoal_compensation=150\r\ngoal_readout=15.5\r\n");
+  Compensations c;
+  ASSERT_TRUE(Load_Compensations(c));
+  EXPECT_EQ(c.goal_readout_ms, 15.5);
+
+  // A readout no camera has is reported; the one held before stays and the delays were read.
+  settings("[Settings]\r\ngoal_compensation=170\r\ngoal_readout=16,5\r\n");
+  EXPECT_FALSE(Load_Compensations(c));
+  ASSERT_EQ(failures.records.size(), 1U);
+  EXPECT_EQ(failures.records[0].location, "Load_Compensations of Form Form_Runora");
+  EXPECT_EQ(c.goal_compensation, 170);
+  EXPECT_EQ(c.goal_readout_ms, 15.5);
 }
 
 TEST_F(LoadCompensations, missing_or_empty_values_take_their_defaults) {
