@@ -67,12 +67,12 @@ bool Set_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, 
 }
 
 bool Set_Interpolated_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, bool split,
-                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming) {
+                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming, bool row_times) {
   const bool no_time = !split && arming.no_time;
   if (!Set_Time(header, box, time_mill, split, frame, click_mill, arming)) return false;
   if (no_time) return true;
   try {
-    header.Runo_reading(box, split, kInterpolatedReading);
+    header.Runo_reading(box, split, row_times ? kRowTimeReading : kInterpolatedReading);
     return true;
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Set_Time", e);

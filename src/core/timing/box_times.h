@@ -40,12 +40,17 @@ bool Set_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, 
 
 // The reading mark of a time interpolated between two pictures ("dog_heat_reading").
 inline constexpr const char* kInterpolatedReading = "interpolated";
+// ... and of one interpolated between the moments the nose's rows were seen, a rolling-shutter
+// camera's readout taken into account (timing/row_time).
+inline constexpr const char* kRowTimeReading = "interpolated row time";
 
 // Stores a time interpolated from two marks of the nose as Set_Time stores a click (frame: the
-// picture at or past the line), and marks it "interpolated" in the header. With No Time armed the
-// code is stored as by a click and nothing is marked. Returns true when everything was stored.
+// picture at or past the line), and marks it "interpolated" in the header, or "interpolated row
+// time" when the marks' times are those of the nose's rows. With No Time armed the code is stored
+// as by a click and nothing is marked. Returns true when everything was stored.
 bool Set_Interpolated_Time(Cls_XML_header& header, std::int16_t box, std::int32_t time_mill, bool split,
-                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming);
+                           std::int16_t frame, std::int32_t click_mill, ClickArming& arming,
+                           bool row_times = false);
 
 // Boxes 1 to 8: goal frame, goal time, split time and click time 0, dead heat False. A failure is
 // reported as "Clear_all_Results of Form Form_Runora". Returns true when every box was cleared.

@@ -61,7 +61,16 @@ std::vector<RankedResultRow> ranked_result_rows(const Cls_XML_header& header, co
   ResultArray result;
   result.Load_Result_Array(header);
   result.Sort_Result_Array();
-  return ranked_result_rows(result, compensations);
+  std::vector<RankedResultRow> rows = ranked_result_rows(result, compensations);
+  for (RankedResultRow& row : rows) {
+    if (row.box < 1 || row.box > 8 || row.kind != ResultKind::Timed) continue;
+    try {
+      row.reading = header.Runo_reading(row.box, false);
+    } catch (const std::exception&) {
+      // A header without the box has no mark to show; the time itself was read above.
+    }
+  }
+  return rows;
 }
 
 std::int32_t time_with_box_delay(std::int32_t time, std::int32_t box_delay) {

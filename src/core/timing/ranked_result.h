@@ -37,6 +37,9 @@ struct RankedResultRow {
   bool split_set = false;  // the split is a time
   std::string time_text;   // "29,87" with the box delay, or "---,---", "DSQ", "DNF"
   std::string split_text;  // "12,34" with the box delay, "00,00" when not set, "---,---" without a time
+  // How the goal time was read when not by a plain click on a frame ("dog_heat_reading":
+  // "interpolated", "interpolated row time"); empty for a click. Filled from a header only.
+  std::string reading;
 };
 
 // Rows of a sorted result array with ranks and texts. Ranking: every row counts; a row marked dead

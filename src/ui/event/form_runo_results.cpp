@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "recording/latin1_text.h"
 #include "recording/video_file_handler.h"
 #include "timing/margin_lengths.h"
+#include "timing/reading_mark.h"
 
 namespace runora {
 
@@ -188,6 +190,9 @@ void Form_Runo_Results::build() {
     r.name->setFixedSize(260, 30);
     r.time = label(QStringLiteral("Label_time"));
     r.time->setFont(QFont(QStringLiteral("Arial"), 14));
+    r.reading = label(QStringLiteral("Label_reading"));
+    r.reading->setFont(QFont(QStringLiteral("Arial"), 8));
+    r.reading->setStyleSheet(QStringLiteral("color: #555555"));
     r.split = label(QStringLiteral("Label_Split"));
     r.margin = label(QStringLiteral("Label_margin"));
     r.margin->setFont(QFont(QStringLiteral("Arial"), 12));
@@ -201,7 +206,13 @@ void Form_Runo_Results::build() {
     grid->addWidget(r.rank, line, 1);
     grid->addWidget(r.box, line, 2);
     grid->addWidget(r.name, line, 3);
-    grid->addWidget(r.time, line, 4);
+    // The reading's mark sits right after the time, in the time's column.
+    auto* time_cell = new QHBoxLayout();
+    time_cell->setSpacing(4);
+    time_cell->addWidget(r.time);
+    time_cell->addWidget(r.reading, 0, Qt::AlignBottom);
+    time_cell->addStretch(1);
+    grid->addLayout(time_cell, line, 4);
     grid->addWidget(r.split, line, 5);
     grid->addWidget(r.margin, line, 6);
   }
@@ -267,6 +278,10 @@ void Form_Runo_Results::show_rows(const ResultsHeading& heading, const std::vect
       r.name->setToolTip(q(row.dog));
       fit_name(r.name);
       r.time->setText(q(row.time_text));
+      const ReadingMark mark = reading_mark(row.reading);
+      r.reading->setText(q(mark.text));
+      r.reading->setToolTip(q(mark.tip));
+      r.reading->setAccessibleName(q(mark.tip));
       r.split->setText(q(row.split_text));
     }
     if (const auto delay = box_delay_label_text(heading.box_delay)) {
@@ -297,6 +312,8 @@ void Form_Runo_Results::Clear_Results_Display() {
     r.rank->clear();
     Paint_box(r.box, 0);
     r.time->clear();
+    r.reading->clear();
+    r.reading->setToolTip({});
     r.split->clear();
     r.margin->clear();
     r.dead_circle->hide();

@@ -92,6 +92,7 @@ class Form_Runo_Results : public QWidget {
     QLabel* box = nullptr;
     QLabel* name = nullptr;
     QLabel* time = nullptr;
+    QLabel* reading = nullptr;  // how the time was read, when not by a plain click
     QLabel* split = nullptr;
     QLabel* margin = nullptr;  // distance behind the dog in front, in lengths
     QLabel* dead_circle = nullptr;

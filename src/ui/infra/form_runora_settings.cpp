@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -19,6 +20,7 @@
 #include "infra/settings_store.h"
 #include "infra/trace.h"
 #include "results_out/results_out_settings_frame.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -84,6 +86,7 @@ Form_Runora_settings::Form_Runora_settings(std::function<Compensations()> curren
   Text_goalcam_delay_ = add_delay_frame(this, layout, "Frame_video_pipe", "Video pipe camera delay ms",
                                         "Text_goalcam_delay", filter);
 
+  add_readout_frame(layout);
   add_board_frame(layout);
   layout->addWidget(new ResultsOutSettingsFrame(this));
 
@@ -119,6 +122,11 @@ void Form_Runora_settings::Form_Load(const Compensations& current) {
     // Filling a field counts as a change of it: the key is written with the value it had.
     Text_goalcam_delay_->setText(QString::number(current.goal_compensation));
     Text_Box_delay_->setText(QString::number(current.box_delay));
+    {
+      // Showing the readout held is no change of it: a user who never set one keeps no key.
+      const QSignalBlocker quiet_readout(Text_goal_readout_);
+      Text_goal_readout_->setText(QString::fromStdString(readout_text(current.goal_readout_ms)));
+    }
     // Setting a switch from its key is no change of it: nothing is written back.
     const QSignalBlocker quiet_auto(Check_Auto_init_);
     const QSignalBlocker quiet_print(Check_print_dialog_);
@@ -136,6 +144,34 @@ void Form_Runora_settings::Form_Load(const Compensations& current) {
 void Form_Runora_settings::delay_changed(const char* key, const QString& text) {
   write_setting("Settings", key, text.toStdString());
   if (on_compensations_changed) on_compensations_changed();
+}
+
+void Form_Runora_settings::add_readout_frame(QVBoxLayout* layout) {
+  auto* frame = new QGroupBox(QStringLiteral("Readout time (ms)"), this);
+  frame->setObjectName(QStringLiteral("Frame_readout"));
+  auto* frame_layout = new QVBoxLayout(frame);
+  Text_goal_readout_ = new QLineEdit(frame);
+  Text_goal_readout_->setObjectName(QStringLiteral("Text_goal_readout"));
+  Text_goal_readout_->setAccessibleName(QStringLiteral("Readout time (ms)"));
+  Text_goal_readout_->setPlaceholderText(QStringLiteral("0"));
+  // 0 to 80 milliseconds with at most one decimal: what the timing accepts, and nothing else.
+  Text_goal_readout_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("([0-7]?[0-9](\\.[0-9]?)?|80(\\.0?)?)?")), Text_goal_readout_));
+  frame_layout->addWidget(Text_goal_readout_);
+  auto* explanation = new QLabel(
+      QStringLiteral("Most cameras expose a picture row by row: the bottom row is seen this long after the top "
+                     "row (often 10 to 30 ms at 1080p). A dog's time read between two pictures (Mark nose) then "
+                     "takes the moment the nose's row was seen, so dogs in different lanes are compared fairly. "
+                     "0 = every row at once; a box click keeps the picture's time. Applies to heats recorded "
+                     "from now on. To measure it, record something with a straight upright edge moving across "
+                     "the picture (the lure's post, a pole carried across) and run: runora-xw3 readout RECORDING"),
+      frame);
+  explanation->setObjectName(QStringLiteral("Label_readout_explanation"));
+  explanation->setWordWrap(true);
+  frame_layout->addWidget(explanation);
+  layout->addWidget(frame);
+  connect(Text_goal_readout_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { delay_changed("goal_readout", text); });
 }
 
 void Form_Runora_settings::add_board_frame(QVBoxLayout* layout) {

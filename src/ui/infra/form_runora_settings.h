@@ -1,6 +1,6 @@
 #pragma once
-// Form_Runora_settings, "Runora HDMI Settings": the box delay, the goal camera delay and three
-// switches. Every change goes to the settings file at once; a delay change then makes the main
+// Form_Runora_settings, "Runora HDMI Settings": the box delay, the goal camera delay, the goal
+// camera's readout time and the switches. Every change goes to the settings file at once; a delay change then makes the main
 // window read the delays again, so it takes effect immediately. Other windows read the switches
 // from the check boxes; the file is the source of truth because loading reads the three keys.
 #include <QWidget>
@@ -33,6 +33,8 @@ class Form_Runora_settings : public QWidget {
  private:
   void Form_Load(const Compensations& current);
   void delay_changed(const char* key, const QString& text);
+  // Frame_readout: "Readout time (ms)" of the goal camera, with what it means and how to measure it.
+  void add_readout_frame(QVBoxLayout* layout);
   // Frame_board: which backend stands for the board and, for GPIO, its chip and lines (section
   // "board"); read at the next start of the program.
   void add_board_frame(QVBoxLayout* layout);
@@ -43,6 +45,7 @@ class Form_Runora_settings : public QWidget {
   QCheckBox* Check_open_after_finish_ = nullptr;
   QLineEdit* Text_Box_delay_ = nullptr;
   QLineEdit* Text_goalcam_delay_ = nullptr;
+  QLineEdit* Text_goal_readout_ = nullptr;
   QComboBox* Combo_board_backend_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,32 @@ TEST_F(SettingsWindow, every_change_is_written_at_once) {
 
   w->findChild<QPushButton*>("Command_hide")->click();
   EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(SettingsWindow, goal_camera_readout_time_is_shown_explained_and_stored) {
+  Compensations current;
+  current.goal_readout_ms = 15.5;
+  const auto w = make(current);
+  auto* readout = w->findChild<QLineEdit*>("Text_goal_readout");
+  ASSERT_NE(readout, nullptr);
+  EXPECT_EQ(readout->text(), "15.5");
+  EXPECT_EQ(stored("goal_readout"), "") << "showing the readout held writes nothing";
+  EXPECT_NE(w->findChild<QLabel*>("Label_readout_explanation")->text().indexOf("runora-xw3 readout"), -1);
+
+  const int before = reloads;
+  readout->selectAll();
+  QTest::keyClicks(readout, "16,25x");  // a comma, a second decimal and letters are no readout
+  EXPECT_EQ(readout->text(), "16") << "and a third whole digit: at most 80 ms";
+  readout->selectAll();
+  QTest::keyClicks(readout, "16.25");
+  EXPECT_EQ(readout->text(), "16.2");
+  EXPECT_EQ(stored("goal_readout"), "16.2");
+  EXPECT_GT(reloads, before) << "the timing reads the new readout at once";
+  readout->selectAll();
+  QTest::keyClicks(readout, "95");
+  EXPECT_EQ(readout->text(), "9");
+  readout->clear();
+  EXPECT_EQ(read_setting("Settings", "goal_readout", "0"), "0") << "an emptied field is a global shutter";
 }
 
 TEST_F(SettingsWindow, a_switch_toggled_by_an_assistive_tool_is_stored_too) {

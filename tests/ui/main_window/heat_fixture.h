@@ -87,8 +87,9 @@ class ScriptedHost final : public HeatHost {
   std::int16_t crop_x() const override { return ScriptedCamera::kW; }
   std::int16_t crop_y() const override { return ScriptedCamera::kH; }
   std::string goal_line_text(int index) const override { return index == 0 ? "30,0,31,47" : "0,0,0,0"; }
-  Compensations compensations() const override { return {}; }
+  Compensations compensations() const override { return delays; }
   bool board_attached() const override { return attached; }
+  Compensations delays{};
   std::string board_serial() const override { return "4242"; }
   bool auto_init() const override { return auto_initiate; }
   bool open_after_finish() const override { return false; }

@@ -114,6 +114,16 @@ TEST_F(HeatRoad, InitiateWaitsForTheFrameRateAndNamesTheTestHeat) {
   EXPECT_EQ(reader.Runo_Heat_Name(), "Test Heat");
   EXPECT_EQ(reader.Runo_Goal_Finish(), "30,0,31,47");
   EXPECT_EQ(reader.Runo_Goal_Split(), "0,0,0,0");
+  EXPECT_EQ(reader.Runo_Goal_readout(), "") << "a camera without a readout leaves the header as it was";
+}
+
+TEST_F(HeatRoad, InitiateStoresTheGoalCameraReadoutWithItsPictures) {
+  host->delays.goal_readout_ms = 16.5;
+  start_camera();
+  heat->Command_initiate_file_Click();
+  cls_VideoFile_handler reader;
+  ASSERT_TRUE(reader.Open_File(heat->current_file()));
+  EXPECT_EQ(reader.Runo_Goal_readout(), "16.5");
 }
 
 TEST_F(HeatRoad, AFolderThatIsMissingOrReadOnlyStopsTheRecordingBeforeTheHeat) {

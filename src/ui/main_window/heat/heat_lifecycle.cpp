@@ -31,6 +31,7 @@
 #include "platform/do_sleep.h"
 #include "platform/prompter.h"
 #include "recording/video_file_handler.h"
+#include "timing/row_time.h"
 #include "timing/display_mill_time.h"
 #include "timing/heat_window_rate.h"
 #include "timing/slider_positions.h"
@@ -221,6 +222,9 @@ void HeatLifecycle::initiate_file() {
   recording_.Runo_box_delay(std::to_string(c.box_delay));
   recording_.Runo_Goal_compensation(std::to_string(c.goal_compensation));
   recording_.Runo_Split_compensation(std::to_string(c.split_compensation));
+  // The camera's readout goes with its pictures; a camera without one leaves the header as it was.
+  const std::string readout = readout_text(c.goal_readout_ms);
+  recording_.Runo_Goal_readout(readout == "0" ? std::string() : readout);
   recording_.Phidget_serial(host_.board_serial());
   recording_.Write_XML_Header();
   recording_.Close_File();

@@ -160,7 +160,8 @@ void ResultBoard::Command_BOX_set_time_Click(int index) {
       }
       const std::int32_t t = box_click_time(reading.stored_ms(), m_Add_hundredth);
       stored = Set_Interpolated_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
-                                     static_cast<std::int16_t>(nose_marks_->later_position()), timeGetTime(), arming_);
+                                     static_cast<std::int16_t>(nose_marks_->later_position()), timeGetTime(), arming_,
+                                     nose_marks_->row_times());
       nose_marks_->clear();
     } else {
       const std::int32_t t = box_click_time(review_.heat_elapsed(), m_Add_hundredth);

@@ -36,6 +36,7 @@
 #include "recording/video_file_handler.h"
 #include "timing/display_mill_time.h"
 #include "timing/frame_elapsed.h"
+#include "timing/row_time.h"
 #include "timing/slider_positions.h"
 
 namespace runora {
@@ -576,6 +577,22 @@ std::int32_t FrameReview::elapsed_at(int position) {
   recording_.Read_RGB_sample(shown.frame, false);
   return frame_elapsed_mill(recording_.Timestamp_long(), m_File_start_PC_mill, shown.second_field,
                             goal_compensation_mill(recording_.Runo_Goal_compensation()));
+}
+
+double FrameReview::readout_ms() {
+  if (!recording_.File_open() || recording_.RGB_Rotated()) return 0.0;
+  return readout_from_text(recording_.Runo_Goal_readout()).value_or(0.0);
+}
+
+double FrameReview::row_time_at_position(int position, double y) {
+  const double readout = readout_ms();
+  const double elapsed = static_cast<double>(elapsed_at(position));
+  if (readout <= 0.0) return elapsed;
+  const std::int32_t rows = picture_size().height();
+  const std::int32_t row = row_at_height(y, rows);
+  const SliderPicture shown = picture_at_position(position, m_Field_display);
+  if (m_Field_display) return field_row_time_ms(elapsed, row, rows, shown.second_field, readout);
+  return row_time_ms(elapsed, row, rows, readout);
 }
 
 void FrameReview::Goto_Time(std::int32_t mill) {

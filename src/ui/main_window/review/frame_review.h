@@ -133,6 +133,13 @@ class FrameReview : public QObject {
   // ---- hooks for readings made on the picture (nose marks, the finish strip) ----
   // Elapsed time of slider position `position` as a box click there would store it.
   std::int32_t elapsed_at_position(int position) { return elapsed_at(position); }
+  // The readout time of the camera that made the open recording, from its header: 0 when it has
+  // none (every row seen at the picture's time), when the stored text is no readout, and for a
+  // recording stored turned on its side, whose picture rows are not the camera's rows.
+  double readout_ms();
+  // The moment the row at height y (pixels of the recording's picture) of slider position
+  // `position` was seen: its elapsed time, plus the row's share of the readout (timing/row_time).
+  double row_time_at_position(int position, double y);
   // A point of the frame display in pixels of the recording's picture, and back.
   QPointF picture_position(int display_x, int display_y) const;
   QPointF display_position(QPointF picture) const;

@@ -6,6 +6,8 @@
 #include "capture/dib_section.h"
 #include "main_window/review/frame_review.h"
 #include "main_window/review/review_picture_box.h"
+#include "infra/error_handler.h"
+#include "infra/error_locations.h"
 
 namespace runora {
 
@@ -39,7 +41,17 @@ bool NoseMarks::picture_clicked(int display_x, int display_y) {
   if (!armed_) return false;
   const int position = review_.slider_position();
   const QPointF at = review_.picture_position(display_x, display_y);
-  Mark mark{position, NoseMark{static_cast<double>(review_.elapsed_at_position(position)), at.x(), at.y()}};
+  // A rolling-shutter camera saw the nose's row later than the picture's top row: the mark takes
+  // that row's moment, so dogs in different lanes are compared at the moments they were seen.
+  const bool row_time = review_.readout_ms() > 0.0;
+  double seen_ms = static_cast<double>(review_.elapsed_at_position(position));
+  try {
+    if (row_time) seen_ms = review_.row_time_at_position(position, at.y());
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "Picture_out_MouseDown", e);
+    return true;
+  }
+  Mark mark{position, NoseMark{seen_ms, at.x(), at.y()}, row_time};
   auto same = std::find_if(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position == position; });
   if (same != marks_.end()) {
     *same = mark;
@@ -63,6 +75,10 @@ InterpolatedCrossing NoseMarks::crossing() const {
   const int index = review_.active_position() == 2 ? 1 : 0;
   const GoalLine line{review_.line_p1(index), review_.line_p2(index)};
   return interpolate_crossing(marks_[0].nose, marks_[1].nose, line);
+}
+
+bool NoseMarks::row_times() const {
+  return std::any_of(marks_.begin(), marks_.end(), [](const Mark& m) { return m.row_time; });
 }
 
 QString NoseMarks::prompt() const {

@@ -22,6 +22,9 @@ class NoseMarks : public QObject {
   struct Mark {
     int position = 0;  // slider position: frame, or field when the review steps by fields
     NoseMark nose;     // its time and place in pixels of the picture
+    // The time is that of the nose's row, the recording's camera reading its rows one after the
+    // other; otherwise the picture's own time.
+    bool row_time = false;
   };
 
   NoseMarks(FrameReview& review, QObject* parent);
@@ -38,6 +41,8 @@ class NoseMarks : public QObject {
   // The crossing from the two marks against the line shown (goal or split); refused with its
   // problem when the marks do not allow one.
   InterpolatedCrossing crossing() const;
+  // True when the marks' times are those of the nose's rows (the recording has a readout time).
+  bool row_times() const;
   // Slider position of the picture at or past the line: the frame the reading is stored with.
   int later_position() const { return marks_.empty() ? 0 : marks_.back().position; }
   // What the operator is to do next, for the status label.

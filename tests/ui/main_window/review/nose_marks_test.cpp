@@ -55,5 +55,68 @@ TEST_F(NoseMarksTest, two_marks_and_a_box_store_the_interpolated_crossing) {
   EXPECT_EQ(recording.Header().Runo_reading(2, false), "");
 }
 
+TEST_F(NoseMarksTest, a_rolling_shutter_camera_is_read_at_the_time_of_the_noses_row) {
+  const std::string path = dir.file("rolling.xw3");
+  // A camera whose bottom row of 120 is seen 12 ms after its top row: row r at + r / 10 ms.
+  make_recording(path, {.frames = 12, .goal_readout = "12"});
+  ASSERT_TRUE(open(path));
+  click(QStringLiteral("Cmd_mark_nose"));
+  // Frame 4 (25,062) seen at row 30, 3 ms later; frame 5 (25,082) at row 90, 9 ms later. Ten
+  // pixels before the line and twenty past it: 25,065 + 26 / 3 ms.
+  set_slider(4);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(70, 30));
+  set_slider(5);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(100, 90));
+  ASSERT_TRUE(board->nose_marks().row_times());
+  EXPECT_DOUBLE_EQ(board->nose_marks().marks()[0].nose.time_ms, 25'065.0);
+  EXPECT_DOUBLE_EQ(board->nose_marks().marks()[1].nose.time_ms, 25'091.0);
+  click(QStringLiteral("Command_BOX_set_time_1"));
+  EXPECT_EQ(recording.Runo_Heat_time(2, false), 25'074);
+  EXPECT_EQ(recording.Header().Runo_reading(2, false), "interpolated row time");
+  // The results window marks the time as read at the nose's row.
+  EXPECT_EQ(label_text(QStringLiteral("Label_reading_1")), QStringLiteral("interp. row"));
+
+  // A plain box click keeps the frame's own time, whatever row the dog is in.
+  click(QStringLiteral("Cmd_mark_nose"));
+  set_slider(5);
+  click(QStringLiteral("Command_BOX_set_time_2"));
+  EXPECT_EQ(recording.Runo_Heat_time(3, false), 25'082);
+  EXPECT_EQ(recording.Header().Runo_reading(3, false), "");
+}
+
+TEST_F(NoseMarksTest, fields_are_read_at_the_noses_row_of_their_own_field) {
+  const std::string path = dir.file("rolling_fields.xw3");
+  make_recording(path, {.frames = 6, .fps = 25, .interlaced = true, .goal_readout = "12"});
+  ASSERT_TRUE(open(path));
+  click(QStringLiteral("Cmd_mark_nose"));
+  // Fields 20 ms apart; a field of 60 rows read in 12 ms: picture row 60 is field row 30, + 6 ms.
+  set_slider(4);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(70, 60));
+  set_slider(5);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(90, 60));
+  ASSERT_EQ(board->nose_marks().marks().size(), 2U);
+  const double first_field = review->elapsed_at_position(4);
+  const double second_field = review->elapsed_at_position(5);
+  EXPECT_DOUBLE_EQ(board->nose_marks().marks()[0].nose.time_ms, first_field + 6.0);
+  EXPECT_DOUBLE_EQ(board->nose_marks().marks()[1].nose.time_ms, second_field + 6.0);
+}
+
+TEST_F(NoseMarksTest, a_recording_without_a_readout_reads_exactly_as_before) {
+  // The same marks as on a global-shutter camera: the picture's time, and the plain mark.
+  const std::string path = dir.file("global.xw3");
+  make_recording(path, {.frames = 12});
+  ASSERT_TRUE(open(path));
+  click(QStringLiteral("Cmd_mark_nose"));
+  set_slider(4);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(70, 30));
+  set_slider(5);
+  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(100, 90));
+  EXPECT_FALSE(board->nose_marks().row_times());
+  click(QStringLiteral("Command_BOX_set_time_1"));
+  EXPECT_EQ(recording.Runo_Heat_time(2, false), 25'069);
+  EXPECT_EQ(recording.Header().Runo_reading(2, false), "interpolated");
+  EXPECT_EQ(label_text(QStringLiteral("Label_reading_1")), QStringLiteral("interp."));
+}
+
 }  // namespace
 }  // namespace runora::test

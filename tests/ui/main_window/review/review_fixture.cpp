@@ -33,6 +33,7 @@ void make_recording(const std::string& path, const RecordingShape& shape) {
   w.Runo_heat_start_local(14 * 3'600'000);
   w.Runo_start_DateTime("2024-05-01 14:00:00");
   w.Runo_Goal_compensation(shape.goal_compensation);
+  w.Runo_Goal_readout(shape.goal_readout);
   w.Runo_Goal_Finish(shape.goal_line);
   w.Runo_Goal_Split("40,10,40,110");
   w.Write_XML_Header();

@@ -33,6 +33,7 @@ struct RecordingShape {
   bool interlaced = false;
   std::string goal_compensation = "0";
   std::string goal_line = "80,10,80,110";
+  std::string goal_readout = "";  // the camera's readout time as the header stores it; none when empty
 };
 
 // Timer value of the first frame and the heat start before it.
