@@ -278,6 +278,13 @@ std::string cls_VideoFile_handler::Runo_Goal_readout() {
 void cls_VideoFile_handler::Runo_Goal_readout(const std::string& text) {
   guarded_write("Runo_Goal_readout", [&] { m_Header->Goal_Readout(text); });
 }
+std::optional<std::pair<std::int32_t, std::int32_t>> cls_VideoFile_handler::Runo_Goal_readout_rows() {
+  return guarded<std::optional<std::pair<std::int32_t, std::int32_t>>>(
+      "Runo_Goal_readout", [&] { return m_Header->Goal_Readout_Rows(); }, std::nullopt);
+}
+void cls_VideoFile_handler::Runo_Goal_readout_rows(std::int32_t top, std::int32_t rows) {
+  guarded_write("Runo_Goal_readout", [&] { m_Header->Goal_Readout_Rows(top, rows); });
+}
 void cls_VideoFile_handler::Runo_Split_compensation(const std::string& text) {
   guarded_write("Runo_Split_compensation", [&] { m_Header->Split_Compensation(text); });
 }

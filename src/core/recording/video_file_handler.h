@@ -171,6 +171,9 @@ class cls_VideoFile_handler {
   // Cls_XML_header::Goal_Readout).
   std::string Runo_Goal_readout();
   void Runo_Goal_readout(const std::string& text);
+  // Where the stored rows lie in the camera's picture (Cls_XML_header::Goal_Readout_Rows).
+  std::optional<std::pair<std::int32_t, std::int32_t>> Runo_Goal_readout_rows();
+  void Runo_Goal_readout_rows(std::int32_t top, std::int32_t rows);
   void Phidget_serial(const std::string& text);
   std::int32_t Runo_heat_start_local();
   void Runo_heat_start_local(std::int32_t mill);

@@ -515,6 +515,34 @@ std::string Cls_XML_header::Goal_Readout() const {
   return node ? element_text(node) : std::string();
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> Cls_XML_header::Goal_Readout_Rows() const {
+  const pugi::xml_node node = find("//runo_goal_readout");
+  if (!node) return std::nullopt;
+  const auto whole = [&](const char* name) -> std::optional<std::int32_t> {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return std::nullopt;
+    const auto value = decimal_text_value(a.value());
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+      return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+  };
+  const auto top = whole("top");
+  const auto rows = whole("rows");
+  if (!top || !rows) return std::nullopt;
+  return std::make_pair(*top, *rows);
+}
+
+void Cls_XML_header::Goal_Readout_Rows(std::int32_t top, std::int32_t rows) {
+  pugi::xml_node node = require("//runo_goal_readout");
+  const auto set = [&](const char* name, std::int32_t value) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a) a = node.append_attribute(name);
+    a.set_value(std::to_string(value).c_str());
+  };
+  set("top", top);
+  set("rows", rows);
+}
+
 void Cls_XML_header::Goal_Readout(std::string_view text) {
   constexpr const char* kName = "runo_goal_readout";
   pugi::xml_node node = find("//runo_goal_readout");

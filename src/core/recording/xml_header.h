@@ -11,7 +11,9 @@
 // element throw, except the writes marked "errors ignored". The whole-document operations trap
 // their own failures and report them as "<operation> of Class Module Cls_XML_header".
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -154,6 +156,12 @@ class Cls_XML_header {
   // recording made by a camera without a readout keeps exactly the header it always had.
   std::string Goal_Readout() const;
   void Goal_Readout(std::string_view text);
+  // Where the stored picture's rows lie in the camera's picture (a crop of its middle): attributes
+  // "top" (the camera row of the stored row 0) and "rows" (the camera picture's height) of
+  // runo_goal_readout. Nothing when the element or either attribute is missing or is no whole
+  // number; writing needs the element and throws without it.
+  std::optional<std::pair<std::int32_t, std::int32_t>> Goal_Readout_Rows() const;
+  void Goal_Readout_Rows(std::int32_t top, std::int32_t rows);
 
   // ---- per starting box (//box[@id='<box>']/...) -----------------------------------------------
   std::string Runo_Dog_name(std::int16_t box) const;  // dog_name

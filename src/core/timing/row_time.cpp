@@ -41,6 +41,18 @@ double field_row_time_ms(double field_ms, std::int32_t frame_row, std::int32_t f
   return row_time_ms(field_ms, field_row, field_rows, readout_ms);
 }
 
+double seen_at_ms(double picture_ms, double y, std::int32_t picture_rows, bool field, bool second_field,
+                  const CameraRows& camera) {
+  check_readout(camera.readout_ms);
+  const std::int32_t row = row_at_height(y, picture_rows);
+  const bool placed = camera.camera_rows > 0 && camera.top >= 0 &&
+                      static_cast<std::int64_t>(camera.top) + picture_rows <= camera.camera_rows;
+  const std::int32_t top = placed ? camera.top : 0;
+  const std::int32_t rows = placed ? camera.camera_rows : picture_rows;
+  if (field) return field_row_time_ms(picture_ms, top + row, rows, second_field, camera.readout_ms);
+  return row_time_ms(picture_ms, top + row, rows, camera.readout_ms);
+}
+
 std::int32_t row_at_height(double y, std::int32_t rows) {
   if (rows < 1) throw Failure(failure_number::invalid_argument, "A picture must have at least one row");
   if (!(y >= 0.0)) return 0;  // above the picture, or not a number

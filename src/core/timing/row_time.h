@@ -32,6 +32,23 @@ double row_time_ms(double picture_ms, std::int32_t row, std::int32_t rows, doubl
 double field_row_time_ms(double field_ms, std::int32_t frame_row, std::int32_t frame_rows, bool second_field,
                          double readout_ms);
 
+// The camera behind a stored picture: its readout, and where the stored rows lie in its picture (a
+// recording stores a crop of the middle of what the camera saw, and the camera reads its rows from
+// its own top row).
+struct CameraRows {
+  double readout_ms = 0.0;
+  std::int32_t top = 0;          // the camera row of the stored picture's row 0
+  std::int32_t camera_rows = 0;  // the camera picture's height; 0 when the stored picture is all of it
+};
+
+// The moment a point at height y (pixels from the top, as marked) of a stored picture of
+// picture_rows rows was seen, the picture's own time being picture_ms: a frame, or one field shown
+// whole (`field`, the second one when `second_field`). A placement that does not hold the stored
+// picture (camera_rows below top + picture_rows, a negative top) counts as the whole picture.
+// Throws as row_time_ms does for a readout no camera has or a picture without rows.
+double seen_at_ms(double picture_ms, double y, std::int32_t picture_rows, bool field, bool second_field,
+                  const CameraRows& camera);
+
 // The row of a picture that a point at height y (pixels from the top, as marked) lies in, kept
 // inside the picture: a mark on the very bottom edge belongs to the last row.
 std::int32_t row_at_height(double y, std::int32_t rows);

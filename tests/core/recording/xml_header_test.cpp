@@ -324,6 +324,11 @@ TEST_F(HeaderTest, goal_readout_sits_beside_the_compensations_only_when_set) {
   Cls_XML_header reread;
   reread.XML_string(with);
   EXPECT_EQ(reread.Goal_Readout(), "15.5");
+  EXPECT_EQ(reread.Goal_Readout_Rows(), std::nullopt) << "no placement: the stored picture is the camera's";
+  reread.Goal_Readout_Rows(100, 1080);
+  EXPECT_EQ(reread.Goal_Readout_Rows(), std::make_pair(100, 1080));
+  EXPECT_NE(reread.XML_string().find("<runo_goal_readout top=\"100\" rows=\"1080\">15.5</runo_goal_readout>"),
+            std::string::npos);
   reread.Goal_Readout("16");
   EXPECT_EQ(reread.Goal_Readout(), "16");
   reread.Goal_Readout("");

@@ -55,6 +55,20 @@ TEST(row_time, refuses_rows_and_readouts_no_camera_has) {
   EXPECT_THROW(field_row_time_ms(0, 576, 576, false, 16), Failure);
 }
 
+TEST(row_time, a_stored_crop_is_timed_by_the_cameras_own_rows) {
+  // 880 rows from the middle of a 1080-row camera: stored row 0 is camera row 100.
+  const CameraRows cropped{16.0, 100, 1080};
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 0.0, 880, false, false, cropped), 1000 + 16.0 * 100 / 1080);
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 440.7, 880, false, false, cropped), 1000 + 16.0 * 540 / 1080);
+  // The whole picture when nothing (or nothing possible) says where the rows lie.
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 440.0, 880, false, false, CameraRows{16.0}), 1008.0);
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 440.0, 880, false, false, CameraRows{16.0, 300, 1080}), 1008.0);
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 440.0, 880, false, false, CameraRows{16.0, -1, 1080}), 1008.0);
+  // A field shown whole: picture row 300 is field row 150 of 288.
+  EXPECT_DOUBLE_EQ(seen_at_ms(1020, 300.0, 576, true, true, CameraRows{16.0}), 1020 + 16.0 * 150 / 288);
+  EXPECT_DOUBLE_EQ(seen_at_ms(1000, 300.0, 576, true, false, CameraRows{0.0}), 1000.0);
+}
+
 TEST(row_time, row_of_a_marked_height) {
   EXPECT_EQ(row_at_height(0.0, 1080), 0);
   EXPECT_EQ(row_at_height(431.99, 1080), 431);

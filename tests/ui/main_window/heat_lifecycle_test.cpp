@@ -124,6 +124,8 @@ TEST_F(HeatRoad, InitiateStoresTheGoalCameraReadoutWithItsPictures) {
   cls_VideoFile_handler reader;
   ASSERT_TRUE(reader.Open_File(heat->current_file()));
   EXPECT_EQ(reader.Runo_Goal_readout(), "16.5");
+  // The stored picture is the middle of the camera's: here all of its 48 rows.
+  EXPECT_EQ(reader.Runo_Goal_readout_rows(), std::make_pair(0, 48));
 }
 
 TEST_F(HeatRoad, AFolderThatIsMissingOrReadOnlyStopsTheRecordingBeforeTheHeat) {

@@ -31,6 +31,7 @@
 #include "platform/do_sleep.h"
 #include "platform/prompter.h"
 #include "recording/video_file_handler.h"
+#include "capture/crop_geometry.h"
 #include "timing/row_time.h"
 #include "timing/display_mill_time.h"
 #include "timing/heat_window_rate.h"
@@ -225,6 +226,16 @@ void HeatLifecycle::initiate_file() {
   // The camera's readout goes with its pictures; a camera without one leaves the header as it was.
   const std::string readout = readout_text(c.goal_readout_ms);
   recording_.Runo_Goal_readout(readout == "0" ? std::string() : readout);
+  if (readout != "0") {
+    // The camera reads its rows from its own top: say where the stored crop lies in its picture.
+    const QStringList size = QString::fromStdString(camera_.HDMI_Sample_Dimensions()).split(QLatin1Char('*'));
+    const int camera_width = size.size() == 2 ? size[0].toInt() : 0;
+    const int camera_height = size.size() == 2 ? size[1].toInt() : 0;
+    if (camera_width > 0 && camera_height >= host_.crop_y()) {
+      const CropWindow crop = centred_crop(camera_width, camera_height, host_.crop_x(), host_.crop_y());
+      recording_.Runo_Goal_readout_rows(crop.top, camera_height);
+    }
+  }
   recording_.Phidget_serial(host_.board_serial());
   recording_.Write_XML_Header();
   recording_.Close_File();

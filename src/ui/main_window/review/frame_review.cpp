@@ -585,14 +585,16 @@ double FrameReview::readout_ms() {
 }
 
 double FrameReview::row_time_at_position(int position, double y) {
-  const double readout = readout_ms();
+  CameraRows camera;
+  camera.readout_ms = readout_ms();
   const double elapsed = static_cast<double>(elapsed_at(position));
-  if (readout <= 0.0) return elapsed;
-  const std::int32_t rows = picture_size().height();
-  const std::int32_t row = row_at_height(y, rows);
+  if (camera.readout_ms <= 0.0) return elapsed;
+  if (const auto rows = recording_.Runo_Goal_readout_rows()) {
+    camera.top = rows->first;
+    camera.camera_rows = rows->second;
+  }
   const SliderPicture shown = picture_at_position(position, m_Field_display);
-  if (m_Field_display) return field_row_time_ms(elapsed, row, rows, shown.second_field, readout);
-  return row_time_ms(elapsed, row, rows, readout);
+  return seen_at_ms(elapsed, y, picture_size().height(), m_Field_display, shown.second_field, camera);
 }
 
 void FrameReview::Goto_Time(std::int32_t mill) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cstring>
+
 #include "main_window/review/nose_marks.h"
 #include "main_window/review/review_picture_box.h"
 #include "ui/main_window/review/review_fixture.h"
@@ -102,20 +104,23 @@ TEST_F(NoseMarksTest, fields_are_read_at_the_noses_row_of_their_own_field) {
 }
 
 TEST_F(NoseMarksTest, a_recording_without_a_readout_reads_exactly_as_before) {
-  // The same marks as on a global-shutter camera: the picture's time, and the plain mark.
-  const std::string path = dir.file("global.xw3");
-  make_recording(path, {.frames = 12});
-  ASSERT_TRUE(open(path));
-  click(QStringLiteral("Cmd_mark_nose"));
-  set_slider(4);
-  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(70, 30));
-  set_slider(5);
-  QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(100, 90));
-  EXPECT_FALSE(board->nose_marks().row_times());
-  click(QStringLiteral("Command_BOX_set_time_1"));
-  EXPECT_EQ(recording.Runo_Heat_time(2, false), 25'069);
-  EXPECT_EQ(recording.Header().Runo_reading(2, false), "interpolated");
-  EXPECT_EQ(label_text(QStringLiteral("Label_reading_1")), QStringLiteral("interp."));
+  // The same marks as on a global-shutter camera: the picture's time, and the plain mark. A stored
+  // readout that is no readout (damaged, or beyond any camera) counts as none.
+  for (const char* stored : {"", "fast", "999", "-16"}) {
+    const std::string path = dir.file(std::string("global") + std::to_string(std::strlen(stored)) + ".xw3");
+    make_recording(path, {.frames = 12, .goal_readout = stored});
+    ASSERT_TRUE(open(path)) << stored;
+    if (!board->nose_marks().armed()) click(QStringLiteral("Cmd_mark_nose"));
+    set_slider(4);
+    QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(70, 30));
+    set_slider(5);
+    QTest::mouseClick(review->picture_box(), Qt::LeftButton, {}, QPoint(100, 90));
+    EXPECT_FALSE(board->nose_marks().row_times()) << stored;
+    click(QStringLiteral("Command_BOX_set_time_1"));
+    EXPECT_EQ(recording.Runo_Heat_time(2, false), 25'069) << stored;
+    EXPECT_EQ(recording.Header().Runo_reading(2, false), "interpolated") << stored;
+    EXPECT_EQ(label_text(QStringLiteral("Label_reading_1")), QStringLiteral("interp.")) << stored;
+  }
 }
 
 }  // namespace
