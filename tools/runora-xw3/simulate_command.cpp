@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "sim/simulated_heat_recorder.h"
+#include "timing/row_time.h"
 #include "tool_status.h"
 
 namespace runora::xw3tool {
@@ -59,13 +60,18 @@ QCoreApplication& core_application() {
 
 int command_simulate(const std::vector<std::string>& args) {
   if (args.empty()) {
-    return usage_error("simulate takes OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean]");
+    return usage_error(
+        "simulate takes OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean] "
+        "[--readout MS] [--lure]");
   }
   SimulatedHeatOptions options;
   options.path = args[0];
   // What a track camera shows unless the clean drawing is asked for.
   options.realism = SimRealism::track_camera();
   bool crop_given = false;
+  // Given after --picture or before it, the rolling shutter and the lure apply to the picture chosen.
+  std::optional<double> readout;
+  bool lure = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
@@ -94,10 +100,17 @@ int command_simulate(const std::vector<std::string>& args) {
       if (kind == "track") options.realism = SimRealism::track_camera();
       else if (kind == "clean") options.realism = SimRealism::clean();
       else return usage_error("--picture takes track or clean");
+    } else if (a == "--readout" && has_value) {
+      readout = readout_from_text(args[++i]);
+      if (!readout) return usage_error("--readout takes 0 to 80 milliseconds, at most one decimal");
+    } else if (a == "--lure") {
+      lure = true;
     } else {
       return usage_error("simulate: unknown or incomplete option \"" + a + "\"");
     }
   }
+  if (readout) options.realism.readout_ms = *readout;
+  options.realism.lure = options.realism.lure || lure;
   if (options.crop_width > 4096 || options.crop_height > 4096) return usage_error("--crop takes WxH, 16 to 4096 each");
   if (!crop_given) {
     options.crop_width = std::min(600, options.format.width);

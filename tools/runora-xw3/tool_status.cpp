@@ -27,9 +27,12 @@ constexpr const char* kUsage =
     "  click FILE BOX POSITION [--split] [--plus-hundredth] [--no-time DSQ|DNF|NoRnk] [--dead-heat]\n"
     "                                  sets a box time as a click at slider POSITION does\n"
     "  simulate OUT.xw3 [--format WxH@FPS] [--crop WxH] [--seed S] [--length M] [--picture track|clean]\n"
+    "           [--readout MS] [--lure]\n"
     "                                  records a heat of the track simulator; prints box, tab, true ms\n"
     "  strip FILE OUT.png [--column-width N] [--line X1,Y1,X2,Y2]\n"
     "                                  the finish strip along the stored goal line, with its time scale\n"
+    "  readout FILE [--camera-height ROWS]\n"
+    "                                  the camera's readout time, from an upright edge moving across\n"
     "exit status: 0 success, 1 usage error, 2 file refused\n";
 }  // namespace
 

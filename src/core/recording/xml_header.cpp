@@ -394,6 +394,10 @@ void Cls_XML_header::Phidget_serial(std::string_view text) { write_text("//phidg
 std::string Cls_XML_header::prog_id() const { return read_text("//prog_id"); }
 std::string Cls_XML_header::Exe_Name() const { return read_text("//exe_name"); }
 std::string Cls_XML_header::Capture_property() const { return read_text("//capture_property"); }
+std::string Cls_XML_header::Actual_sample() const {
+  const pugi::xml_node node = find("//actual_sample");
+  return node ? element_text(node) : std::string();
+}
 std::string Cls_XML_header::Prog_Major() const { return read_text("//prog_major"); }
 std::string Cls_XML_header::Prog_Minor() const { return read_text("//prog_minor"); }
 std::string Cls_XML_header::Prog_Revision() const { return read_text("//prog_revision"); }

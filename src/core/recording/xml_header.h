@@ -86,6 +86,7 @@ class Cls_XML_header {
   std::string prog_id() const;           // //prog_id
   std::string Exe_Name() const;          // //exe_name
   std::string Capture_property() const;  // //capture_property
+  std::string Actual_sample() const;     // //actual_sample: the camera's picture size and rate, "1920*1080, 50 fps"
   std::string Prog_Major() const;        // //prog_major
   std::string Prog_Minor() const;        // //prog_minor
   std::string Prog_Revision() const;     // //prog_revision

@@ -268,13 +268,19 @@ double TrackSimulator::draw_moving(double race_ms, Draw draw) const {
 }
 
 void TrackSimulator::render(double race_ms, SimFrame& frame) const {
-  if (!settings_.realism.is_clean()) {
+  const SimRealism& r = settings_.realism;
+  // Blur, light, noise and varied jackets need the dogs drawn apart from the track; the rest (lanes,
+  // the rolling shutter, the lure) is drawn straight onto the picture.
+  const bool camera_effects = r.noise_levels > 0.0 || r.exposure_ms > 0.0 || r.light_falloff > 0.0 ||
+                              r.light_drift > 0.0 || r.jacket_variation > 0.0;
+  if (camera_effects) {
     draw_real_picture(race_ms, frame);
     return;
   }
   renderer_.draw_background(frame);
   draw_moving(race_ms, [&](int box, double x, double phase, FieldRows rows, RowClip clip) {
-    renderer_.draw_dog(frame, box, x, phase, plan_.coat(box), rows, clip);
+    if (box == 0) renderer_.draw_lure(frame, x, rows, clip);
+    else renderer_.draw_dog(frame, box, x, phase, plan_.coat(box), rows, clip);
   });
 }
 

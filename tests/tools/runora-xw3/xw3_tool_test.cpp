@@ -271,6 +271,46 @@ TEST_F(Xw3ToolTest, info_shows_frames_past_the_count_and_recover_adds_them) {
   EXPECT_NE(std::string::npos, after.out.find("Frames past the count : 0\n"));
 }
 
+// The readout of simulated rolling-shutter cameras, measured on the lure's post as the track
+// camera recorded it: frames of a crop of a 720-row camera, and the first fields of an interlaced one.
+TEST_F(Xw3ToolTest, readout_is_measured_on_an_upright_edge_moving_across) {
+  struct Case {
+    const char* format;
+    const char* readout;
+    double expected_ms;
+    const char* camera_rows;
+  };
+  const Case cases[] = {{"1280x720@50", "8", 8.0, "Camera rows  : 720 (capture format)"},
+                        {"720x576@25i", "12", 12.0, "Camera rows  : 288 (capture format)"}};
+  for (const Case& c : cases) {
+    const std::string rec = dir_.file(std::string("rolling_") + c.readout + ".xw3");
+    ASSERT_EQ(0, tool(std::string("simulate ") + rec + " --format " + c.format + " --picture clean --lure --readout " +
+                      c.readout + " --seed 5")
+                     .status);
+    const ToolRun run = tool("readout " + rec);
+    ASSERT_EQ(0, run.status) << run.err;
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    ASSERT_EQ(first.rfind("Readout time : ", 0), 0U) << run.out;
+    EXPECT_NEAR(std::stod(first.substr(15)), c.expected_ms, 1.0) << run.out;
+    EXPECT_NE(run.out.find(c.camera_rows), std::string::npos) << run.out;
+  }
+  // A camera that exposes every row at once: the moving bar of a made recording stands upright.
+  const std::string global = dir_.file("global.xw3");
+  ASSERT_EQ(0, tool("make " + global + " --frames 20 --size 160x240").status);
+  const ToolRun upright = tool("readout " + global);
+  ASSERT_EQ(0, upright.status) << upright.err;
+  EXPECT_EQ(upright.out.rfind("Readout time : 0 ms\n", 0), 0U) << upright.out;
+
+  // Dogs alone show no straight upright edge; the tool says what to record instead.
+  const std::string dogs = dir_.file("dogs.xw3");
+  ASSERT_EQ(0, tool("simulate " + dogs + " --format 720x576@25i --picture clean --readout 12").status);
+  const ToolRun nothing = tool("readout " + dogs);
+  EXPECT_EQ(2, nothing.status);
+  EXPECT_NE(nothing.err.find("the lure's post, a pole carried across"), std::string::npos) << nothing.err;
+  EXPECT_EQ(1, tool("readout " + dogs + " --camera-height x").status);
+  EXPECT_EQ(2, tool("readout " + dogs + " --camera-height 100").status) << "smaller than the stored picture";
+}
+
 TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
   EXPECT_EQ(1, tool("").status);
   EXPECT_EQ(1, tool("info").status);
