@@ -1,7 +1,9 @@
 // The two-click reading against the truth over seeded simulated heats with the track camera's
 // settings: for every dog the nose is marked where the simulator's geometry puts it on the last
-// picture before the line and on the first at or past it, at each picture's moment (a field's
-// own moment when the review steps by fields), and the crossing interpolated as the review does.
+// picture before the line and on the first at or past it, at the moment the camera saw the nose's
+// row (the track camera reads its rows over 16 ms), and the crossing interpolated as the review
+// does: each mark timed by the readout set for the camera (timing/row_time), the picture's own
+// time when the setting is 0. The second table shows what the setting removes.
 // Two kinds of mark: exact (the geometry itself) and clicked (the nose put on the whole pixel a
 // click lands on). The stored time also carries the elapsed-time rule's 2 ms and the rounding to
 // whole milliseconds; both distributions are printed.
@@ -17,6 +19,7 @@
 #include "sim/seeded_random.h"
 #include "sim/track_simulator.h"
 #include "timing/interpolated_crossing.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -48,37 +51,51 @@ void print_row(const char* format, const char* kind, const std::vector<double>& 
               percentile(a, 1.0), 100.0 * within3);
 }
 
-Errors run_heats(const SimFormat& format) {
+// readout_setting: the camera's "Readout time (ms)" as the review knows it.
+Errors run_heats(const SimFormat& format, const SimRealism& realism, double readout_setting) {
   Errors errors;
   SeededRandom phases(std::uint64_t{20240518u} + static_cast<std::uint64_t>(format.width));
   for (int h = 0; h < kHeats; ++h) {
     TrackSimulator track(TrackSettings{.seed = static_cast<std::uint32_t>(1000 + h), .format = format,
-                                       .realism = SimRealism::track_camera()});
+                                       .realism = realism});
     const double step = format.interlaced ? format.field_ms() : format.frame_ms();  // between pictures
     const double phase = phases.uniform(0.0, format.frame_ms());  // where the frames fall against the race
     const auto line_x = static_cast<std::int16_t>(track.line_x());
     const GoalLine line{{line_x, 0}, {line_x, static_cast<std::int16_t>(format.height - 1)}};
     for (int box = 1; box <= 6; ++box) {
       const double truth = track.true_crossing_ms(box);
-      // The pictures in time order: frames, or each frame's two fields when read by fields, each
-      // seen at the moment row_time_ms gives for its rows (even rows, then odd rows a field later).
       const double y = track.nose_y(box);
-      const auto row = static_cast<std::int32_t>(y);
-      const auto picture_time = [&](std::int64_t k) {
-        if (!format.interlaced) return track.row_time_ms(phase + static_cast<double>(k) * format.frame_ms(), row);
-        const double frame_time = phase + static_cast<double>(k / 2) * format.frame_ms();
-        return track.row_time_ms(frame_time, static_cast<std::int32_t>(k % 2));
+      const auto nose_row = static_cast<std::int32_t>(std::floor(y));
+      // The pictures in time order: frames, or each frame's two fields when read by fields. A
+      // picture's time stamp is its top row's moment; the nose's row was seen when row_time_ms says
+      // (a field's rows: the row of its own parity at the nose's height).
+      const auto stamp = [&](std::int64_t k) {
+        if (!format.interlaced) return phase + static_cast<double>(k) * format.frame_ms();
+        return phase + static_cast<double>(k / 2) * format.frame_ms() + static_cast<double>(k % 2) * format.field_ms();
       };
-      auto k = static_cast<std::int64_t>(std::floor((truth - phase) / step)) - 1;
-      while (picture_time(k) < truth) ++k;
-      const double seen_after = picture_time(k);
-      const double seen_before = picture_time(k - 1);
-      const NoseMark before{seen_before, track.nose_x(box, seen_before), y};
-      const NoseMark after{seen_after, track.nose_x(box, seen_after), y};
+      const auto camera_row = [&](std::int64_t k) {
+        if (!format.interlaced) return nose_row;
+        const std::int32_t row = nose_row / 2 * 2 + static_cast<std::int32_t>(k % 2);
+        return row < format.height ? row : row - 2;
+      };
+      const auto seen = [&](std::int64_t k) {
+        const double frame_stamp = format.interlaced ? stamp(k - k % 2) : stamp(k);
+        return track.row_time_ms(frame_stamp, camera_row(k));
+      };
+      auto k = static_cast<std::int64_t>(std::floor((truth - phase) / step)) - 2;
+      while (seen(k) < truth) ++k;
+      // What the review makes of a mark at the nose: the picture's time, and the row's share of the
+      // readout set for the camera.
+      const auto reviewed = [&](std::int64_t pk, double mark_y) {
+        return seen_at_ms(stamp(pk), mark_y, format.height, format.interlaced, format.interlaced && pk % 2 == 1,
+                          CameraRows{readout_setting});
+      };
+      const NoseMark before{reviewed(k - 1, y), track.nose_x(box, seen(k - 1)), y};
+      const NoseMark after{reviewed(k, y), track.nose_x(box, seen(k)), y};
       const InterpolatedCrossing exact = interpolate_crossing(before, after, line);
       // A click lands on a whole pixel: the nose's pixel is the one its edge lies in.
-      const NoseMark before_click{before.time_ms, std::floor(before.x) + 0.5, std::floor(y)};
-      const NoseMark after_click{after.time_ms, std::floor(after.x) + 0.5, std::floor(y)};
+      const NoseMark before_click{reviewed(k - 1, std::floor(y)), std::floor(before.x) + 0.5, std::floor(y)};
+      const NoseMark after_click{reviewed(k, std::floor(y)), std::floor(after.x) + 0.5, std::floor(y)};
       const InterpolatedCrossing clicked = interpolate_crossing(before_click, after_click, line);
       if (!exact.time_ms || !clicked.time_ms) {
         ++errors.refused;
@@ -96,11 +113,19 @@ void two_click_against_truth(benchmark::State& state) {
   const SimFormat formats[] = {{1920, 1080, 50, false}, {1920, 1080, 25, true}, {720, 576, 25, true}};
   const char* names[] = {"1920x1080@50 frames", "1920x1080@25i fields", "720x576@25i fields"};
   std::vector<Errors> all;
+  std::vector<Errors> unset;  // the same heats read with the readout setting left at 0
+  const SimRealism camera = SimRealism::track_camera();
   for (auto _ : state) {
     all.clear();
-    for (const SimFormat& f : formats) all.push_back(run_heats(f));
+    unset.clear();
+    for (const SimFormat& f : formats) {
+      all.push_back(run_heats(f, camera, camera.readout_ms));
+      unset.push_back(run_heats(f, camera, 0.0));
+    }
   }
-  std::printf("\nTwo-click reading against the truth, %d seeded heats a format, track camera settings (ms)\n", kHeats);
+  std::printf("\nTwo-click reading against the truth, %d seeded heats a format, track camera settings, a %.0f ms "
+              "readout simulated and set (ms)\n",
+              kHeats, camera.readout_ms);
   std::printf("%-22s %-13s %5s  %7s %7s %7s  %6s %6s %6s  %7s\n", "format", "marks", "dogs", "min", "median", "max",
               "|med|", "|p95|", "|max|", "<=3ms");
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -116,6 +141,19 @@ void two_click_against_truth(benchmark::State& state) {
         }(),
         1.0);
   }
+  std::printf("\nThe same heats read with the readout setting left at 0 (the picture's time for every row) (ms)\n");
+  std::printf("%-22s %-13s %5s  %7s %7s %7s  %6s %6s %6s  %7s\n", "format", "marks", "dogs", "min", "median", "max",
+              "|med|", "|p95|", "|max|", "<=3ms");
+  for (std::size_t i = 0; i < unset.size(); ++i) {
+    print_row(names[i], "clicked", unset[i].clicked);
+    print_row(names[i], "stored (+2)", unset[i].stored);
+  }
+  // A global shutter, as the simulator had it before: the reading the setting of 0 is right for.
+  SimRealism global = camera;
+  global.readout_ms = 0.0;
+  const Errors before = run_heats(formats[0], global, 0.0);
+  std::printf("\nGlobal shutter (readout 0 simulated and set)\n");
+  print_row(names[0], "clicked", before.clicked);
 }
 
 BENCHMARK(two_click_against_truth)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -22,6 +22,9 @@ constexpr double kMinEdgeShare = 0.08;
 // Where the edge of one picture lies off the line of its travel by more than this, it is another
 // thing's edge.
 constexpr double kOffTrack_px = 3.0;
+// Leans of one thing's pictures agree to within this (pixels a row) or six times their typical
+// deviation, whichever is more.
+constexpr double kLeanTolerance = 0.002;
 
 double median_of(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -207,6 +210,19 @@ ReadoutEstimate EdgeLeanEstimator::estimate(std::int32_t camera_rows) const {
     result.problem = "The upright edge seen hardly moves; a readout is measured on something moving across the picture.";
     return result;
   }
+  // A picture whose edge crosses a strong still feature (the goal line, a rail post) loses rows of
+  // the edge and can lean differently: pictures far from the others' lean are left out.
+  std::vector<double> leans;
+  for (const EdgeFit& f : kept) leans.push_back(f.lean);
+  const double typical = median_of(leans);
+  std::vector<double> deviations;
+  for (double lean : leans) deviations.push_back(std::fabs(lean - typical));
+  const double tolerance = std::max(kLeanTolerance, 6.0 * median_of(deviations));
+  std::vector<EdgeFit> agreeing;
+  for (const EdgeFit& f : kept) {
+    if (std::fabs(f.lean - typical) <= tolerance) agreeing.push_back(f);
+  }
+  kept = std::move(agreeing);
   // One lean for the thing, from the rows of every picture together (a long edge weighs more than
   // a short one, as its lean is known better); each picture's own lean shows the spread.
   std::vector<double> readouts;
