@@ -160,12 +160,16 @@ void Form_Runora_settings::add_readout_frame(QVBoxLayout* layout) {
   frame_layout->addWidget(Text_goal_readout_);
   auto* explanation = new QLabel(
       QStringLiteral("Most cameras expose a picture row by row: the bottom row is seen this long after the top "
-                     "row (often 10 to 30 ms at 1080p). A dog's time read between two pictures (Mark nose) then "
-                     "takes the moment the nose's row was seen, so dogs in different lanes are compared fairly. "
-                     "0 = every row at once; a box click keeps the picture's time. Applies to heats recorded "
-                     "from now on. To measure it, record something with a straight upright edge moving across "
-                     "the picture (the lure's post, a pole carried across) and run: runora-xw3 readout RECORDING"),
+                     "row (often 10 to 30 ms at 1080p). Times read between two pictures (Mark nose) then take the "
+                     "moment the nose's row was seen; a box click keeps the picture's time. 0 = all rows at once. "
+                     "For heats recorded from now on. Measure it with: runora-xw3 readout RECORDING"),
       frame);
+  explanation->setToolTip(
+      QStringLiteral("Record something with a straight upright edge moving across the picture (the lure's post, a "
+                     "pole carried across the track), then run runora-xw3 readout on that recording and enter the "
+                     "time it prints."));
+  // A wrapped text is given the height of its lines at the window's usual width, never squeezed.
+  explanation->setMinimumHeight(6 * explanation->fontMetrics().lineSpacing());
   explanation->setObjectName(QStringLiteral("Label_readout_explanation"));
   explanation->setWordWrap(true);
   frame_layout->addWidget(explanation);
