@@ -1,9 +1,9 @@
 #include "tool_status.h"
 
-#include <charconv>
 #include <iostream>
 
 #include "infra/error_handler.h"
+#include "infra/whole_number.h"
 
 namespace runora::xw3tool {
 
@@ -43,11 +43,7 @@ int usage_error(const std::string& message) {
 }
 
 std::optional<std::int32_t> parse_number(std::string_view text, std::int32_t low, std::int32_t high) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
+  return parse_whole_number<std::int32_t>(text, {}, low, high).if_ok();
 }
 
 bool open_recording(cls_VideoFile_handler& recording, const std::string& path) {

@@ -1,23 +1,17 @@
 #include "capture/capture_component.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include "infra/failure.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 namespace {
 
 // A whole decimal number making up the whole text, optionally signed.
 std::optional<std::int64_t> whole_number(std::string_view text) {
-  std::int64_t value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (!text.empty() && text.front() == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last || first == last) return std::nullopt;
-  return value;
+  return parse_whole_number<std::int64_t>(text, {.sign = SignRule::plus_or_minus}).if_ok();
 }
 
 }  // namespace

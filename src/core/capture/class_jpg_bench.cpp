@@ -1,12 +1,12 @@
 #include "capture/class_jpg_bench.h"
 
 #include <algorithm>
-#include <charconv>
 #include <random>
 
 #include "capture/jpeg_codec.h"
 #include "capture/wu_lines.h"
 #include "infra/failure.h"
+#include "infra/whole_number.h"
 #include "platform/clock.h"
 
 namespace runora {
@@ -20,12 +20,9 @@ std::size_t buffer_size_for(const cDIBSection& image) {
 }
 
 std::int32_t caption_number(std::string_view text, const std::string& caption) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 1) {
-    throw Failure(failure_number::type_mismatch, "Crop size \"" + caption + "\" is not width*height");
-  }
-  return value;
+  const auto value = parse_whole_number<std::int32_t>(text, {}, 1);
+  if (!value.ok()) throw Failure(failure_number::type_mismatch, "Crop size \"" + caption + "\" is not width*height");
+  return value.value;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "capture/hdmi_performance_texts.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "infra/failure.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 namespace {
@@ -18,10 +18,7 @@ std::string one_decimal(double value) {
 }
 
 std::optional<long long> positive_whole_number(const std::string& text) {
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-  return value;
+  return parse_whole_number<long long>(text, {}, 1).if_ok();
 }
 
 }  // namespace

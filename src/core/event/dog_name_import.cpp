@@ -1,21 +1,17 @@
 #include "event/dog_name_import.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "event/event_document.h"
+#include "infra/blank_trim.h"
+#include "infra/whole_number.h"
 #include "recording/latin1_text.h"
 
 namespace runora {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && (is_blank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// Lines are split at line feeds; a carriage return left at either end is a blank like any other.
+std::string_view trimmed(std::string_view s) { return trim_blanks(s, Blanks::with_line_breaks); }
 
 bool valid_utf8(std::string_view s) {
   std::size_t i = 0;
@@ -58,17 +54,14 @@ bool is_heat_line(std::string_view line) {
   if (line.substr(0, 5) != "Start") return false;
   if (line.size() == 5) return true;
   const char next = line[5];
-  return is_blank(next) || (next >= '0' && next <= '9');
+  return is_blank(next, Blanks::spaces_and_tabs) || (next >= '0' && next <= '9');
 }
 
 // The whole number after "Start"; nothing when the rest is not one.
 std::optional<int> heat_number(std::string_view line) {
   const std::string_view digits = trimmed(line.substr(5));
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (digits.size() > 9) return std::nullopt;
+  return parse_whole_number<int>(digits, {}).if_ok();
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "infra/form_pos.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "infra/failure.h"
 #include "infra/settings_store.h"
-#include "infra/text_fields.h"
+#include "infra/whole_number.h"
 #include "platform/prompter.h"
 
 namespace runora {
@@ -28,18 +27,11 @@ std::vector<std::string_view> split_commas(std::string_view s) {
 
 // A 16-bit whole number; throws for anything else.
 std::int16_t to_int16(std::string_view text) {
-  const std::string_view t = trim_blanks(text);
-  int v = 0;
-  const char* first = t.data();
-  if (!t.empty() && t.front() == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && (v < INT16_MIN || v > INT16_MAX))) {
-    throw Failure(failure_number::overflow, "Overflow");
-  }
-  if (ec != std::errc() || end != t.data() + t.size() || t.empty()) {
-    throw Failure(failure_number::type_mismatch, "Type mismatch");
-  }
-  return static_cast<std::int16_t>(v);
+  const auto n = parse_whole_number<std::int16_t>(
+      text, {.sign = SignRule::plus_or_minus, .trimmed = Blanks::with_line_breaks});
+  if (n.fault == NumberFault::out_of_range) throw Failure(failure_number::overflow, "Overflow");
+  if (!n.ok()) throw Failure(failure_number::type_mismatch, "Type mismatch");
+  return n.value;
 }
 
 }  // namespace

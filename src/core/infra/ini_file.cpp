@@ -1,6 +1,7 @@
 #include "infra/ini_file.h"
 
 #include "infra/atomic_file.h"
+#include "infra/blank_trim.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,13 +53,9 @@ std::vector<Line> split_lines(std::string_view text) {
   return lines;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// Names and values lose spaces and tabs only: a carriage return left inside a line is part of what
+// was stored there.
+std::string_view trim(std::string_view s) { return trim_blanks(s, Blanks::spaces_and_tabs); }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

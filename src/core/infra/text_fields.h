@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-namespace runora {
+#include "infra/blank_trim.h"
 
-std::string_view trim_blanks(std::string_view s);
+namespace runora {
 
 // Calls `f(name, value)` for each line of `text` split at the first `separator`, both trimmed.
 template <class F>

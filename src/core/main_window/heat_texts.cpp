@@ -1,8 +1,9 @@
 #include "main_window/heat_texts.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "infra/whole_number.h"
 
 namespace runora {
 
@@ -25,10 +26,9 @@ std::string goal_line_text(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 }
 
 std::string heat_length_text(std::string_view stored) {
-  std::int64_t metres = 0;
-  const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), metres);
-  if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size() || metres <= 0) return {};
-  return std::to_string(metres) + " m";
+  const auto metres = parse_whole_number<std::int64_t>(stored, {}, 1);
+  if (!metres.ok()) return {};
+  return std::to_string(metres.value) + " m";
 }
 
 }  // namespace runora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "infra/blank_trim.h"
 #include "timing/display_mill_time.h"
 #include "timing/ranked_result.h"
 #include "timing/time_codes.h"
@@ -10,12 +11,8 @@
 namespace runora {
 namespace {
 
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+// The time texts are padded with spaces for the screen's columns; the sheet sets them by itself.
+std::string trimmed(const std::string& text) { return std::string(trim_blanks(text, Blanks::spaces_and_tabs)); }
 
 // Length in bytes of the UTF-8 character starting at text[i]; 1 for a byte that starts none.
 std::size_t character_length(const std::string& text, std::size_t i) {

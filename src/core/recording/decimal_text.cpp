@@ -2,19 +2,13 @@
 
 #include <limits>
 
+#include "infra/blank_trim.h"
 #include "infra/failure.h"
 
 namespace runora {
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 template <class Int>
 Int checked(std::string_view text, std::string_view what) {
@@ -32,7 +26,7 @@ Int checked(std::string_view text, std::string_view what) {
 }  // namespace
 
 std::optional<std::int64_t> decimal_text_value(std::string_view text) {
-  std::string_view s = trimmed(text);
+  std::string_view s = trim_blanks(text, Blanks::with_line_breaks);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negative = s.front() == '-';

@@ -3,7 +3,6 @@
 #include "recording/video_file_handler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -12,6 +11,7 @@
 #include "infra/error_handler.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 
@@ -39,14 +39,10 @@ void guarded_write(const char* property, F&& access) {
   }
 }
 
-std::int32_t parse_int32_or_zero(const std::string& text) {
-  std::int32_t value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last) return 0;
-  return value;
+// The header's whole-number texts that read 0 when they are not numeric.
+template <class Int>
+Int whole_or_zero(const std::string& text) {
+  return parse_whole_number<Int>(text, {.sign = SignRule::plus_or_minus}).if_ok().value_or(0);
 }
 
 std::string number_text(double value, int decimals) {
@@ -142,7 +138,7 @@ std::vector<std::uint8_t> cls_VideoFile_handler::Held_JPEG() const {
 
 std::int16_t cls_VideoFile_handler::Measured_fps() {
   return guarded<std::int16_t>(
-      "Measured_fps", [&] { return static_cast<std::int16_t>(parse_int32_or_zero(m_Header->RGB_fps())); }, 0);
+      "Measured_fps", [&] { return whole_or_zero<std::int16_t>(m_Header->RGB_fps()); }, 0);
 }
 
 void cls_VideoFile_handler::Dump_XML_Header(const std::string& file_name) { m_Header->Dump_XML_to_File(file_name); }
@@ -299,7 +295,7 @@ void cls_VideoFile_handler::Runo_heat_start_local(std::int32_t mill) {
 }
 std::int32_t cls_VideoFile_handler::Runo_start_PC_mill() {
   return guarded<std::int32_t>(
-      "Runo_start_PC_mill", [&] { return parse_int32_or_zero(m_Header->Runo_heat_start_PC_mill()); }, 0);
+      "Runo_start_PC_mill", [&] { return whole_or_zero<std::int32_t>(m_Header->Runo_heat_start_PC_mill()); }, 0);
 }
 void cls_VideoFile_handler::Runo_start_PC_mill(std::int32_t mill) {
   guarded_write("Runo_start_PC_mill", [&] { m_Header->Runo_heat_start_PC_mill(std::to_string(mill)); });

@@ -12,6 +12,7 @@
 #include "infra/error_handler.h"
 #include "infra/failure.h"
 #include "infra/trace.h"
+#include "infra/whole_number.h"
 #include "platform/prompter.h"
 #include "recording/corrupted_frame_picture.h"
 #include "recording/header_journal.h"
@@ -36,15 +37,12 @@ bool iequals(std::string_view a, std::string_view b) {
          });
 }
 
-std::int32_t number_or(const std::string& text, std::int32_t fallback) {
-  try {
-    std::size_t used = 0;
-    const long value = std::stol(text, &used);
-    if (used != text.size()) return fallback;
-    return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
-  } catch (const std::exception&) {
-    return fallback;
-  }
+// A whole number of the header held at the limits of `Int`; 0 when the text is no number. Blanks
+// around it are cut as for every other element text of the header.
+template <class Int>
+Int number_held_in_range(const std::string& text) {
+  const auto n = parse_whole_number<Int>(text, {.sign = SignRule::plus_or_minus, .trimmed = Blanks::with_line_breaks});
+  return n.fault == NumberFault::not_a_number ? 0 : n.value;
 }
 
 }  // namespace
@@ -131,9 +129,9 @@ void cls_VideoFile_handler::open_recording() {
     m_Read_Sample_Size = m_Header->RGB_Sample_Size();
     m_Rotated = m_Header->RGB_Rotated();
     const std::string spare = m_Header->Hdr_spare1();
-    m_Topdelim_Y = spare == "0000" ? 0 : static_cast<std::int16_t>(std::clamp(number_or(spare, 0), -32768, 32767));
+    m_Topdelim_Y = spare == "0000" ? 0 : number_held_in_range<std::int16_t>(spare);
     m_Stored_Num_Frames = m_Header->Frames_no();
-    m_Read_Base_Quality = number_or(m_Header->RGB_JPEG_Quality(), 0);
+    m_Read_Base_Quality = number_held_in_range<std::int32_t>(m_Header->RGB_JPEG_Quality());
 
     // Frames are offered only when their records lie wholly inside the file.
     const std::int64_t length = m_File.length();

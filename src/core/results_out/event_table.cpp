@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <tuple>
 
+#include "infra/blank_trim.h"
+#include "infra/whole_number.h"
 #include "results_out/recording_header_reader.h"
 
 namespace runora {
@@ -35,13 +36,10 @@ HeatOrder order_of(const HeatResult& h) {
   const auto iso = iso_start_time(h.started);
   o.never_started = !iso.has_value();
   o.start = iso.value_or(std::string());
-  std::string_view id = h.heat_id;
-  while (!id.empty() && id.front() == ' ') id.remove_prefix(1);
-  while (!id.empty() && id.back() == ' ') id.remove_suffix(1);
-  long long n = 0;
-  const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
-  o.heat_not_a_number = id.empty() || ec != std::errc() || end != id.data() + id.size();
-  o.heat_number = o.heat_not_a_number ? 0 : n;
+  const std::string_view id = trim_blanks(h.heat_id, Blanks::spaces_and_tabs);
+  const auto n = parse_whole_number<long long>(id, {});
+  o.heat_not_a_number = !n.ok();
+  o.heat_number = o.heat_not_a_number ? 0 : n.value;
   o.heat_text = std::string(id);
   return o;
 }

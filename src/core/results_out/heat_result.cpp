@@ -1,10 +1,10 @@
 #include "results_out/heat_result.h"
 
+#include "infra/whole_number.h"
 #include "timing/margin_lengths.h"
 #include "timing/ranked_result.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include <pugixml.hpp>
@@ -19,11 +19,7 @@ std::string element_text(const Cls_XML_header& header, const char* xpath) {
 }
 
 std::optional<std::int32_t> whole_number(std::string_view text, std::int32_t low, std::int32_t high) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  if (value < low || value > high) return std::nullopt;
-  return value;
+  return parse_whole_number<std::int32_t>(text, {}, low, high).if_ok();
 }
 
 }  // namespace

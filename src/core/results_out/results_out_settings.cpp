@@ -1,19 +1,14 @@
 #include "results_out/results_out_settings.h"
 
-#include <charconv>
 #include <optional>
 
 #include "infra/settings_store.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 namespace {
 
-std::optional<long long> whole(const std::string& text) {
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
+std::optional<long long> whole(const std::string& text) { return parse_whole_number<long long>(text, {}).if_ok(); }
 
 }  // namespace
 

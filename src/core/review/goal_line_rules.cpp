@@ -1,12 +1,12 @@
 #include "review/goal_line_rules.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "infra/failure.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 
@@ -16,12 +16,6 @@ std::int16_t clamp16(long v) {
   if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
   if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
   return static_cast<std::int16_t>(v);
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -37,12 +31,10 @@ std::optional<GoalLine> parse_goal_line(std::string_view text) {
   std::string_view rest = text;
   while (true) {
     const auto comma = rest.find(',');
-    const std::string_view part = trimmed(rest.substr(0, comma));
-    std::int16_t value = 0;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || ec != std::errc() || end != part.data() + part.size())
+    const auto value = parse_whole_number<std::int16_t>(rest.substr(0, comma), {.trimmed = Blanks::with_line_breaks});
+    if (!value.ok())
       throw Failure(failure_number::type_mismatch, "Goal line \"" + std::string(text) + "\" is not four numbers");
-    numbers.push_back(value);
+    numbers.push_back(value.value);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

@@ -1,29 +1,20 @@
 #include "board/gpio_board_config.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "infra/settings_store.h"
+#include "infra/whole_number.h"
 
 namespace runora {
 namespace {
 
 constexpr int kMaxOffset = 65535;
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+// The line list is one value of the settings file: blanks inside it are spaces and tabs.
+std::string_view trimmed(std::string_view text) { return trim_blanks(text, Blanks::spaces_and_tabs); }
 
 std::optional<int> whole(std::string_view text, int min, int max) {
-  text = trimmed(text);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-    return std::nullopt;
-  }
-  return value;
+  return parse_whole_number<int>(text, {.trimmed = Blanks::spaces_and_tabs}, min, max).if_ok();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <charconv>
 
 #include "infra/digits_only_filter.h"
 #include "infra/error_handler.h"
@@ -19,6 +18,7 @@
 #include "infra/failure.h"
 #include "infra/settings_store.h"
 #include "infra/trace.h"
+#include "infra/whole_number.h"
 #include "results_out/results_out_settings_frame.h"
 #include "timing/row_time.h"
 
@@ -55,10 +55,9 @@ QLineEdit* add_delay_frame(QWidget* window, QVBoxLayout* layout, const char* fra
 // A stored switch: "0" off, any other whole number on; anything else is a failure of the load.
 bool switch_value(const char* key) {
   const std::string text = read_setting("Settings", key, "0");
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) throw Failure(failure_number::type_mismatch, "Type mismatch");
-  return v != 0;
+  const auto v = parse_whole_number<long long>(text, {});
+  if (!v.ok()) throw Failure(failure_number::type_mismatch, "Type mismatch");
+  return v.value != 0;
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <charconv>
 
 #include "infra/settings_store.h"
 #include "infra/trace.h"
+#include "infra/whole_number.h"
 #include "platform/prompter.h"
 #include "print/current_printer.h"
 #include "print/print_texts.h"
@@ -41,9 +41,7 @@ bool alt_held() {
 // "0" off, any other whole number on; a value that is no number is taken as off.
 bool switch_setting(const char* key) {
   const std::string text = read_setting("Settings", key, "0");
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && v != 0;
+  return parse_whole_number<long long>(text, {}).if_ok().value_or(0) != 0;
 }
 
 QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }

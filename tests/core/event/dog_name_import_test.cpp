@@ -33,6 +33,7 @@ TEST(DogNameImport, LinesBecomeHeatsAndBoxesAsTheOperatorWroteThem) {
        "H7 7/1=Alpha H12 12/1=Bravo H100 100/1=Charlie"},
       {"blanks around names are trimmed", "Start 1\n   Alpha  \n\tBravo\t\n", "H1 1/1=Alpha 1/2=Bravo"},
       {"empty lines use up boxes", "Start 2\nAlpha\n\n\nDelta\n", "H2 2/1=Alpha 2/4=Delta"},
+      {"a carriage return at either end of a name", "Start 1\n\rAlpha\r\r\n", "H1 1/1=Alpha"},
       {"boxes 7 and 8", "Start 3\n1\n2\n3\n4\n5\n6\nSeventh\nEighth\n", "H3 3/1=1 3/2=2 3/3=3 3/4=4 3/5=5 3/6=6 3/7=Seventh 3/8=Eighth"},
       {"trailing empty lines after eight dogs", "Start 3\n1\n2\n3\n4\n5\n6\n7\n8\n\n\n", "H3 3/1=1 3/2=2 3/3=3 3/4=4 3/5=5 3/6=6 3/7=7 3/8=8"},
       {"a new heat restarts at box 1", "Start 1\nA\nB\nStart 1\nC\n", "H1 1/1=A 1/2=B H1 1/1=C"},

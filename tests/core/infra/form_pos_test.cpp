@@ -53,6 +53,7 @@ TEST_F(FormPos, get_applies_the_restore_rules) {
       {"abc,50", 100, 200, 7, 8, "Get_Form_Pos error 3"},
       {"10,20,x", 100, 200, 7, 8, "Get_Form_Pos error 5"},         // nothing half taken
       {" 10 , 20 ", 10, 20, 7, 8, nullptr},
+      {"10,20,+-5", 100, 200, 7, 8, "Get_Form_Pos error 5"},      // two signs are no number
   };
   for (const auto& c : cases) {
     prompts->shown.clear();

@@ -342,6 +342,40 @@ TEST_F(RecordingTest, properties_text) {
   EXPECT_EQ("", nameless.XW3_Properties());
 }
 
+TEST_F(RecordingTest, whole_numbers_of_the_header_read_by_their_rules) {
+  struct Case {
+    const char* fps;
+    std::int16_t measured_fps;
+    const char* spare;
+    std::int16_t top_line;
+    const char* quality;
+    const char* base_quality;
+  } cases[] = {
+      {"50", 50, "12", 12, "80", "80"},
+      {"+25", 25, "\n  -12\n", -12, " 75 ", "75"},  // blanks around an element text, as elsewhere
+      {"70000", 0, "99999999999999999999", 32767, "-99999999999999", "-2147483648"},  // a rate past 16 bits is none
+      {"+-5", 0, "abc", 0, "", "0"},
+  };
+  const std::string path = make_recording(3);
+  for (const Case& c : cases) {
+    {
+      cls_VideoFile_handler writer;
+      ASSERT_TRUE(writer.Open_File(path));
+      writer.Header().RGB_fps(c.fps);
+      writer.Header().Hdr_spare1(c.spare);
+      writer.Header().RGB_JPEG_Quality(c.quality);
+      ASSERT_TRUE(writer.Write_XML_Header()) << c.fps;
+    }
+    cls_VideoFile_handler h;
+    ASSERT_TRUE(h.Open_File(path));
+    EXPECT_EQ(h.Measured_fps(), c.measured_fps) << c.fps;
+    EXPECT_EQ(h.RGB_Topdelim_Y(), c.top_line) << c.spare;
+    EXPECT_NE(h.XW3_Properties().find("\r\nBase Quality : " + std::string(c.base_quality) + "\r\n"), std::string::npos)
+        << c.quality;
+  }
+  EXPECT_TRUE(failures_.empty());
+}
+
 TEST_F(RecordingTest, opening_refuses_what_is_not_a_recording) {
   cls_VideoFile_handler h;
   EXPECT_FALSE(h.Open_File(dir_.file("missing.xw3")));

@@ -74,6 +74,18 @@ TEST(collect_event_table, groups_by_event_in_running_order_and_lists_what_cannot
   EXPECT_LT(json.find("\"event\":\"Morning\""), json.find("\"event\":\"Evening\""));
 }
 
+TEST(collect_event_table, a_heat_number_with_blanks_around_it_is_ordered_as_a_number) {
+  test::TempDir dir;
+  test::write_recording(dir.file("a.xw3"), heat_of("Noon", "9", "01.05.2024 12:00:00"));
+  test::write_recording(dir.file("b.xw3"), heat_of("Noon", "\t8 ", "01.05.2024 12:30:00"));
+  const EventTable table = collect_event_table(dir.path().string());
+  const std::vector<EventGroup> groups = event_groups(table);
+  ASSERT_EQ(groups.size(), 1U);
+  ASSERT_EQ(groups[0].heats.size(), 2U);
+  EXPECT_EQ(groups[0].heats[0]->recording, "b.xw3");
+  EXPECT_EQ(groups[0].heats[1]->recording, "a.xw3");
+}
+
 TEST(collect_event_table, a_folder_that_cannot_be_listed_throws) {
   EXPECT_THROW(collect_event_table("/no/such/folder/anywhere"), std::filesystem::filesystem_error);
 }

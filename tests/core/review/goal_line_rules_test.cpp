@@ -16,6 +16,8 @@ TEST(GoalLineRules, stored_text_round_trips_and_short_texts_mean_no_line) {
   EXPECT_FALSE(parse_goal_line("N/A").has_value());
   EXPECT_FALSE(parse_goal_line("1,2,34").has_value());  // 6 characters
   EXPECT_EQ(parse_goal_line(" 1, 2, 3, 4")->p2, (LinePoint{3, 4}));
+  // A line break in an element text is a blank before a number as after it.
+  EXPECT_EQ(parse_goal_line("1,2,\n3,4\n")->p2, (LinePoint{3, 4}));
 }
 
 TEST(GoalLineRules, malformed_stored_line_is_a_failure_not_a_guess) {
