@@ -186,7 +186,7 @@ void BM_SimulatedHeatAt200fpsStoredAndAppended(benchmark::State& state) {
     for (std::int32_t i = 1; i <= n; ++i) recording.Append_RGB_Frame(i);
     recording.Close_File();
     append_ms += static_cast<double>(timer.elapsed());
-    Empty_Collection(window);
+    if (!Empty_Collection(window)) live.channel->Mark_stopped_after_error();
     cls_VideoFile_handler check;
     if (check.Open_File(path)) appended += check.Num_Frames();
     check.Close_File();

@@ -9,7 +9,6 @@
 #include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 #include "capture/process_amt.h"
-#include "capture/stopped_after_error.h"
 #include "capture/wu_lines.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
@@ -219,7 +218,7 @@ void cls_Capture_HDMI::OnRGBEvent(const FrameView& frame) {
   }
 
   if (m_Do_CROP && !Crop_RGB_picture(frame)) return;
-  if (g_Stopped_after_error) return;
+  if (m_Stopped_after_error) return;
   if (m_HDMIreceived) m_HDMIreceived();
 }
 
@@ -256,7 +255,7 @@ void cls_Capture_HDMI::emergency_stop() {
   } catch (const std::exception& e) {
     Trace_Items("*cls_Capture_HDMI emergency stop failed: ", e.what());
   }
-  g_Stopped_after_error = true;
+  m_Stopped_after_error = true;
 }
 
 // ---- drawing -----------------------------------------------------------------------------------

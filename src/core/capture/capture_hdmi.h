@@ -29,15 +29,21 @@ class cls_Capture_HDMI {
   cls_Capture_HDMI& operator=(const cls_Capture_HDMI&) = delete;
 
   // ---- owner hooks ---------------------------------------------------------------------------
-  // Raised once per processed frame, after the working picture holds it. Not raised while
-  // g_Stopped_after_error is set, nor for a frame whose handling failed.
+  // Raised once per processed frame, after the working picture holds it. Not raised once the
+  // channel is stopped after an error, nor for a frame whose handling failed.
   void set_HDMIreceived(std::function<void()> handler) { m_HDMIreceived = std::move(handler); }
-  // The owner's "stop all cameras", run when a frame cannot be cropped; g_Stopped_after_error is
-  // set after it. Without one the channel stops its own capture.
+  // The owner's "stop all cameras", run when a frame cannot be cropped; the channel is stopped
+  // after an error once it has run. Without one the channel stops its own capture.
   void set_emergency_stop(std::function<void()> stop_all_cams) { m_Emergency_stop = std::move(stop_all_cams); }
   // Whether the source selection's "Limit capture to 25 fps" box is ticked, asked by the restore.
   // Without one the box counts as ticked, as it is when the selection window is created.
   void set_limit_fps_query(std::function<bool()> checked) { m_Check_limit_fps = std::move(checked); }
+
+  // ---- stopped after an error ---------------------------------------------------------------
+  // Capture was stopped after a failure in the frame path or in the board's input handling: frame
+  // events are ignored from then on, for the rest of this channel's life (the program's run).
+  bool Stopped_after_error() const { return m_Stopped_after_error; }
+  void Mark_stopped_after_error() { m_Stopped_after_error = true; }
 
   // ---- source --------------------------------------------------------------------------------
   bool SourcePropFound() const { return m_SourcePropFound; }
@@ -124,6 +130,7 @@ class cls_Capture_HDMI {
   int m_Advise_cookie = 0;
   std::string m_LastError;
   bool m_is_Running = false;
+  bool m_Stopped_after_error = false;
   bool m_SourcePropFound = false;
   std::string m_Current_FriendlyName;
   std::string m_Current_PropertyString;

@@ -7,7 +7,6 @@
 #include "capture/capture_hdmi.h"
 #include "capture/empty_collection.h"
 #include "capture/heat_frames.h"
-#include "capture/stopped_after_error.h"
 #include "capture/videobuff_rgb.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
@@ -58,7 +57,7 @@ void cls_Capture_HDMI::MaxFrames(std::int32_t frames) {
     m_Buffer_Filled = false;
     m_num_Buffers_stored = 0;
   } catch (const std::exception& e) {
-    g_Stopped_after_error = true;
+    m_Stopped_after_error = true;
     report_failure(kCls_Capture, "maxframes", e);
   }
 }
@@ -75,7 +74,7 @@ std::int32_t cls_Capture_HDMI::Buff_Num() {
 std::int32_t cls_Capture_HDMI::Effective_Video_Object(std::int32_t position) const { return position; }
 
 void cls_Capture_HDMI::Clear_Collections() {
-  Empty_Collection(g_Heat_frames());
+  if (!Empty_Collection(g_Heat_frames())) m_Stopped_after_error = true;
   m_num_Buffers_stored = 0;
   m_Buffer_Filled = false;
 }

@@ -3,12 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "capture/stopped_after_error.h"
 #include "platform/prompter.h"
 
 namespace runora {
 
-void Empty_Collection(HeatFrames& frames) {
+bool Empty_Collection(HeatFrames& frames) {
   int step = 1;
   try {
     while (frames.count() >= 1) {
@@ -16,9 +15,10 @@ void Empty_Collection(HeatFrames& frames) {
       frames.remove_first();
       step = 1;
     }
+    return true;
   } catch (const std::exception&) {
-    g_Stopped_after_error = true;
     prompter().message("Empty_Collection error " + std::to_string(step));
+    return false;
   }
 }
 

@@ -5,8 +5,9 @@
 
 namespace runora {
 
-// Removes the first frame until none is left. A removal that fails sets g_Stopped_after_error and
-// shows "Empty_Collection error " with the number of the failing step.
-void Empty_Collection(HeatFrames& frames);
+// Removes the first frame until none is left. A removal that fails shows "Empty_Collection error "
+// with the number of the failing step and returns false: the caller's channel is then stopped after
+// an error.
+[[nodiscard]] bool Empty_Collection(HeatFrames& frames);
 
 }  // namespace runora

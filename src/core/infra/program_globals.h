@@ -21,10 +21,6 @@ struct ProgramGlobals {
   std::string os_bitness;                     // "64"
   std::string cpu_bitness;                    // "64"
   std::int32_t program_start_mill = 0;        // g_Program_start_mill, taken when the main window loads
-  // Texts a new recording header takes at its creation (filled by the initiate step and the board).
-  std::string capture_source_text;            // g_Capture_source_text: "friendly name / property string"
-  std::string capture_format_text;            // g_Capture_format_text: "1920*1080, 50 fps"
-  std::string board_serial;                   // g_Board_serial: decimal serial of the board last attached
   bool initialized = false;
 };
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/dib_section.h"
+#include "recording/capture_texts.h"
 #include "recording/recording_file.h"
 #include "recording/recording_picture_box.h"
 #include "recording/xml_header.h"
@@ -36,6 +38,8 @@ class cls_VideoFile_handler {
   void Cropped_X(std::int32_t width);
   void Cropped_Y(std::int32_t height);  // re-creates the compression picture
   void RGB_interlaced(bool interlaced);  // for the next new header
+  // How the next new recording was captured, as its header states it.
+  void Capture_texts(CaptureTexts texts) { m_Capture_texts = std::move(texts); }
 
   // A new recording at the stored file name (the argument is not used). A file already at that
   // path is truncated, so a new recording never carries frames of an older one. A create that fails
@@ -224,6 +228,7 @@ class cls_VideoFile_handler {
   std::unique_ptr<Cls_XML_header> m_Header;
 
   // Writer state.
+  CaptureTexts m_Capture_texts;
   std::int32_t m_Cropped_X = 0;
   std::int32_t m_Cropped_Y = 0;
   cDIBSection m_Compression_Picture;

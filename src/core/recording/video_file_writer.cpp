@@ -108,7 +108,7 @@ void cls_VideoFile_handler::Create_XW3_header() {
   Trace_Text("*Create_XW3_header");
   auto header = std::make_unique<Cls_XML_header>();
   header->rgb(true);
-  header->Create_Header();
+  header->Create_Header(m_Capture_texts);
   header->RGB_X(static_cast<std::int16_t>(m_Cropped_X));
   header->RGB_Y(static_cast<std::int16_t>(m_Cropped_Y));
   header->RGB_interlaced(m_Interlaced_Flag);

@@ -131,7 +131,7 @@ void Cls_XML_header::Runora(bool on) { runora_section_ = on; }
 
 // ---- whole document ---------------------------------------------------------------------------
 
-void Cls_XML_header::Create_Header() {
+void Cls_XML_header::Create_Header(const CaptureTexts& capture) {
   try {
     doc_.reset();
     const ProgramGlobals& g = globals();
@@ -164,11 +164,11 @@ void Cls_XML_header::Create_Header() {
         {"comp_cpubitness", g.cpu_bitness},
         {"comp_physram", g.memory_text},
         {"comp_osbitness", g.os_bitness},
-        {"capture_property", g.capture_source_text},
+        {"capture_property", capture.source},
         {"capture_source", ""},
-        {"actual_sample", g.capture_format_text},
+        {"actual_sample", capture.format},
         {"comp_manufacturer_model", ""},
-        {"phidget_serial", g.board_serial},
+        {"phidget_serial", capture.board_serial},
         {"prog_id", std::string(kProgram_ID)},
         {"exe_name", executable_base_name()},
         {"prog_version", "Compiled"},

@@ -18,6 +18,8 @@
 
 #include <pugixml.hpp>
 
+#include "recording/capture_texts.h"
+
 namespace runora {
 
 // The identifier of this program in headers ("prog_id", and "update_program" at every write).
@@ -45,8 +47,9 @@ class Cls_XML_header {
   void rgb(bool on);
   void Runora(bool on);
 
-  // Discards the document and builds the default one; refreshes the serialised text.
-  void Create_Header();
+  // Discards the document and builds the default one with the capture's texts; refreshes the
+  // serialised text.
+  void Create_Header(const CaptureTexts& capture = {});
   // A fresh serialisation (ISO-8859-1 bytes).
   std::string XML_string();
   // Parses ISO-8859-1 text into the document, replacing it. Text that is not well-formed XML leaves

@@ -12,7 +12,7 @@
 #include "capture/sim_camera_device.h"
 #include "capture/sim_camera_provider.h"
 #include "infra/failure.h"
-#include "infra/program_globals.h"
+#include "main_window/heat_texts.h"
 #include "platform/clock.h"
 #include "recording/video_file_handler.h"
 #include "timing/display_mill_time.h"
@@ -125,7 +125,7 @@ class HeatRoad final : public TrackObserver {
     recording_.Open_xw3_for_Append();
     for (std::int32_t i = 1; i <= n; ++i) recording_.Append_RGB_Frame(channel_.Effective_Video_Object(i));
     recording_.Close_File();
-    Empty_Collection(window);
+    if (!Empty_Collection(window)) channel_.Mark_stopped_after_error();
     frames_appended_ += n;
     appended_ = true;
   }
@@ -215,12 +215,10 @@ SimulatedHeatResult record_simulated_heat(const SimulatedHeatOptions& options) {
   if (channel.Running_Fps() == 0) throw Failure(failure_number::io_error, "The simulated camera's frame rate was not measured");
 
   // Initiate file: the texts that describe the source go into the new header.
-  globals().capture_source_text =
-      device_component.source_info().friendly_name + " / " + Process_AMT(device_component.format_in_use());
-  if (channel.HDMI_10_mill() > 0) {
-    globals().capture_format_text = channel.HDMI_Sample_Dimensions() + ", " +
-                                    std::to_string(10000 / channel.HDMI_10_mill()) + " fps";
-  }
+  recording.Capture_texts(
+      {device_component.source_info().friendly_name + " / " + Process_AMT(device_component.format_in_use()),
+       capture_format_text(channel.HDMI_Sample_Dimensions(), channel.HDMI_10_mill()).value_or(std::string()),
+       std::to_string(track.board_serial())});
   recording.File_name(options.path);
   recording.Cropped_X(options.crop_width);
   recording.Cropped_Y(options.crop_height);

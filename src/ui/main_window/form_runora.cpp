@@ -506,7 +506,7 @@ std::int16_t Form_Runora::crop_x() const { return review_->crop_x(); }
 std::int16_t Form_Runora::crop_y() const { return review_->crop_y(); }
 std::string Form_Runora::goal_line_text(int index) const { return review_->goal_line_text(index == 1 ? 1 : 0); }
 bool Form_Runora::board_attached() const { return start_switch_->present(); }
-std::string Form_Runora::board_serial() const { return globals().board_serial; }
+std::string Form_Runora::board_serial() const { return start_switch_->board_serial(); }
 bool Form_Runora::auto_init() const { return infra_->settings_window().auto_init(); }
 bool Form_Runora::open_after_finish() const { return infra_->settings_window().open_after_finish(); }
 bool Form_Runora::escape_held() const { return key_filter_->escape_held(); }

@@ -34,9 +34,6 @@ class HeaderTest : public ::testing::Test {
     g.memory_text = "15.58 GB (73% Free)";
     g.os_bitness = "64";
     g.windows_version = "Debian GNU/Linux 12 (bookworm)";
-    g.capture_source_text = "Track simulator / sim:0";
-    g.capture_format_text = "1920*1080, 50 fps";
-    g.board_serial = "301234";
     previous_sink_ = install_error_report_sink([this](const FailureRecord& r) { failures.push_back(r); });
     prompts = std::make_shared<ScriptedPrompter>();
     install_prompter(prompts);
@@ -51,6 +48,8 @@ class HeaderTest : public ::testing::Test {
   // A document of the given body, for reads on hand-made headers.
   static void load(Cls_XML_header& h, const std::string& body) { h.XML_string("<DAV_header>" + body + "</DAV_header>"); }
 
+  // How the golden default header's recording was captured.
+  const CaptureTexts capture{"Track simulator / sim:0", "1920*1080, 50 fps", "301234"};
   std::vector<FailureRecord> failures;
   std::shared_ptr<ScriptedPrompter> prompts;
 
@@ -94,7 +93,7 @@ void fill_mark(std::string& text, const std::string& element, const std::string&
 TEST_F(HeaderTest, default_document_is_built_element_by_element_in_order) {
   Cls_XML_header h;
   h.rgb(true);
-  h.Create_Header();
+  h.Create_Header(capture);
   const std::string xml = h.XML_string();
 
   // Texts of this moment and of this executable: checked by form, then taken over.
@@ -142,7 +141,7 @@ TEST_F(HeaderTest, section_switches_choose_the_sections) {
 TEST_F(HeaderTest, default_header_reads_back_through_the_properties) {
   Cls_XML_header h;
   h.rgb(true);
-  h.Create_Header();
+  h.Create_Header(capture);
   EXPECT_EQ(h.Frames_no(), 0);
   EXPECT_EQ(h.G_Frames_no(), 0);
   EXPECT_EQ(h.Segments_no(), 0);

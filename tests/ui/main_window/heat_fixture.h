@@ -20,7 +20,6 @@
 #include "main_window/startup/capture_folder.h"
 #include "capture/dib_picture_box.h"
 #include "capture/heat_frames.h"
-#include "capture/stopped_after_error.h"
 #include "infra/init_globals.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
@@ -43,7 +42,7 @@ class ScriptedCamera final : public HeatCamera {
   void Capture_Run() override { running = true; }
   void Stop_Capture() override { running = false; }
   std::int16_t Running_Fps() const override { return fps; }
-  std::int32_t HDMI_10_mill() const override { return 400; }
+  std::int32_t HDMI_10_mill() const override { return ten_frames_mill; }
   std::string Current_FriendlyName() const override { return "Scripted camera"; }
   std::string Current_PropertyString() const override { return "64*48"; }
   std::string HDMI_Sample_Dimensions() const override { return "64*48"; }
@@ -63,6 +62,8 @@ class ScriptedCamera final : public HeatCamera {
   void Draw_Cropped_DIB(DibPictureBox&) override { ++live_draws; }
   std::int32_t last_Capture_mill() const override { return timeGetTime(); }
   std::int32_t last_Capture_delta() const override { return 40; }
+  bool Stopped_after_error() const override { return stopped_after_error; }
+  void Mark_stopped_after_error() override { stopped_after_error = true; }
 
   // One frame arrives.
   void frame() {
@@ -70,8 +71,10 @@ class ScriptedCamera final : public HeatCamera {
   }
 
   bool running = false;
+  bool stopped_after_error = false;
   bool post_linear = false;
   std::int16_t fps = 25;
+  std::int32_t ten_frames_mill = 400;
   int live_draws = 0;
   std::vector<std::uint32_t> arm_colours;
 };
@@ -125,7 +128,6 @@ class HeatRoad : public ::testing::Test {
     install_test_clock(&clock);
     globals().program_start_mill = 90000;
     install_trace_sink([this](const std::string& line) { traces.push_back(line); });
-    g_Stopped_after_error = false;
     std::filesystem::create_directories(dir.file("races"));
     write_setting("Settings", "save_folder", dir.file("races"));
 

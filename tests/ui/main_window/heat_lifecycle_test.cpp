@@ -18,6 +18,10 @@ struct GuardCase {
   bool heat_running_after;
 };
 
+std::string header_text(cls_VideoFile_handler& reader, const char* xpath) {
+  return reader.Header().document().select_node(xpath).node().text().get();
+}
+
 void initiated(HeatRoad& t) {
   t.start_camera();
   t.heat->Command_initiate_file_Click();
@@ -105,10 +109,12 @@ TEST_F(HeatRoad, InitiateWaitsForTheFrameRateAndNamesTheTestHeat) {
   EXPECT_EQ(w.Text_filename->text().toStdString(), path);
   EXPECT_EQ(w.Label_filesize->text().left(3), QStringLiteral("0/ "));
   EXPECT_FALSE(recording.File_open());
-  EXPECT_EQ(globals().capture_format_text, "64*48, 25 fps");
 
   cls_VideoFile_handler reader;
   ASSERT_TRUE(reader.Open_File(path));
+  EXPECT_EQ(header_text(reader, "//capture_property"), "Scripted camera / 64*48");
+  EXPECT_EQ(header_text(reader, "//actual_sample"), "64*48, 25 fps");
+  EXPECT_EQ(header_text(reader, "//phidget_serial"), "4242");
   EXPECT_EQ(reader.Runo_event(), "Test Event");
   EXPECT_EQ(reader.Runo_Heat_ID(), "1");
   EXPECT_EQ(reader.Runo_Heat_Name(), "Test Heat");
@@ -126,6 +132,17 @@ TEST_F(HeatRoad, InitiateStoresTheGoalCameraReadoutWithItsPictures) {
   EXPECT_EQ(reader.Runo_Goal_readout(), "16.5");
   // The stored picture is the middle of the camera's: here all of its 48 rows.
   EXPECT_EQ(reader.Runo_Goal_readout_rows(), std::make_pair(0, 48));
+}
+
+TEST_F(HeatRoad, ANewHeaderDescribesItsOwnCaptureNotThePreviousHeats) {
+  start_camera();
+  heat->Command_initiate_file_Click();
+  camera.ten_frames_mill = 0;  // the camera lost its frame timing since
+  heat->Command_initiate_file_Click();
+  cls_VideoFile_handler reader;
+  ASSERT_TRUE(reader.Open_File(heat->current_file()));
+  EXPECT_EQ(header_text(reader, "//actual_sample"), "");
+  EXPECT_EQ(header_text(reader, "//capture_property"), "Scripted camera / 64*48");
 }
 
 TEST_F(HeatRoad, AFolderThatIsMissingOrReadOnlyStopsTheRecordingBeforeTheHeat) {
@@ -264,10 +281,10 @@ TEST_F(HeatRoad, ASilentCameraIsShownAndFramesAfterAnErrorStopAreIgnored) {
 
   heat->Stop_after_error();
   EXPECT_FALSE(camera.running);
+  EXPECT_TRUE(camera.stopped_after_error);
   const int draws = camera.live_draws;
   camera.frame();
   EXPECT_EQ(camera.live_draws, draws);
-  g_Stopped_after_error = false;
 }
 
 }  // namespace

@@ -32,7 +32,6 @@
 #include "capture/heat_frames.h"
 #include "capture/device_capture_component.h"
 #include "capture/sim_camera_device.h"
-#include "capture/stopped_after_error.h"
 #include "event/event_document.h"
 #include "event/form_event_registration.h"
 #include "event/form_runo_results.h"
@@ -58,7 +57,6 @@ class IntegratedRoad : public ::testing::Test {
     reset_globals_for_tests();
     Init_Globals();
     install_test_clock(&clock);
-    g_Stopped_after_error = false;
     std::filesystem::create_directories(folder);
     write_setting("Settings", "save_folder", folder);
     write_setting("Settings", "open_after_finish", "1");

@@ -31,7 +31,6 @@
 #include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 #include "capture/sim_camera_device.h"
-#include "capture/stopped_after_error.h"
 #include "infra/init_globals.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
@@ -119,7 +118,6 @@ class OperatorSequences : public ::testing::TestWithParam<SequenceCase> {
     reset_globals_for_tests();
     Init_Globals();
     install_test_clock(&clock);
-    g_Stopped_after_error = false;
     std::filesystem::create_directories(folder);
     write_setting("Settings", "save_folder", folder);
     write_setting("capturesettings", "friendlyname", "Runora Track Simulator");

@@ -17,7 +17,6 @@
 #include "capture/heat_frames.h"
 #include "capture/device_capture_component.h"
 #include "capture/sim_camera_device.h"
-#include "capture/stopped_after_error.h"
 #include "infra/init_globals.h"
 #include "infra/program_globals.h"
 #include "infra/settings_store.h"
@@ -39,7 +38,6 @@ TEST(SimulatedHeat, FromStartCameraToHeatFinish) {
   Init_Globals();
   TestClock clock{20000, 36000000};
   install_test_clock(&clock);
-  g_Stopped_after_error = false;
   // A capture folder with a dash: the recording goes into it as it is.
   const std::string folder = dir.file("race-day");
   std::filesystem::create_directories(folder);

@@ -135,7 +135,7 @@ TEST_F(StartSwitchTest, AttachDetachAndTheControlBox) {
   board.set_serial(777);
   board.attach();
   EXPECT_TRUE(sw->present());
-  EXPECT_EQ(globals().board_serial, "777");
+  EXPECT_EQ(sw->board_serial(), "777");
   EXPECT_EQ(box->Label_attached->text(), QStringLiteral("Attached, serial = 777"));
   EXPECT_EQ(status.text(), QStringLiteral("Attached, serial = 777"));
   EXPECT_TRUE(box->Command_start_heat->isEnabled());
@@ -158,7 +158,7 @@ TEST_F(StartSwitchTest, AttachDetachAndTheControlBox) {
   EXPECT_FALSE(box->Command_start_heat->isEnabled());
   EXPECT_FALSE(box->isEnabled());
   EXPECT_EQ(box->Label_attached->text(), QStringLiteral("Not attached"));
-  EXPECT_EQ(globals().board_serial, "777");
+  EXPECT_EQ(sw->board_serial(), "777");
 }
 
 TEST_F(StartSwitchTest, RemoteLampWordStaysInsideTheLamp) {

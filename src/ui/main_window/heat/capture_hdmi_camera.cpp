@@ -65,5 +65,7 @@ void CaptureHdmiCamera::Draw_Cropped_DIB(DibPictureBox& box) {
 }
 std::int32_t CaptureHdmiCamera::last_Capture_mill() const { return channel_.last_Capture_mill(); }
 std::int32_t CaptureHdmiCamera::last_Capture_delta() const { return channel_.last_Capture_delta(); }
+bool CaptureHdmiCamera::Stopped_after_error() const { return channel_.Stopped_after_error(); }
+void CaptureHdmiCamera::Mark_stopped_after_error() { channel_.Mark_stopped_after_error(); }
 
 }  // namespace runora

@@ -32,6 +32,8 @@ class CaptureHdmiCamera final : public HeatCamera {
   void Draw_Cropped_DIB(DibPictureBox& box) override;
   std::int32_t last_Capture_mill() const override;
   std::int32_t last_Capture_delta() const override;
+  bool Stopped_after_error() const override;
+  void Mark_stopped_after_error() override;
 
   cls_Capture_HDMI& channel() const { return channel_; }
 

@@ -43,6 +43,11 @@ class HeatCamera {
   virtual std::int32_t last_Capture_mill() const = 0;
   virtual std::int32_t last_Capture_delta() const = 0;
 
+  // Capture stopped after a failure in the frame path or in the board's input handling: the heat
+  // road ignores frame events from then on. The channel owns the flag, for the program's run.
+  virtual bool Stopped_after_error() const = 0;
+  virtual void Mark_stopped_after_error() = 0;
+
   // HDMIreceived: raised once per processed frame on the user-interface thread.
   std::function<void()> HDMIreceived;
   // The channel's emergency stop (a frame could not be cropped): the owner stops after error.

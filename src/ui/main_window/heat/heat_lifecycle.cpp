@@ -21,7 +21,6 @@
 #include "capture/frame_buffer_pool.h"
 #include "capture/heat_frames.h"
 #include "capture/running_fps_display.h"
-#include "capture/stopped_after_error.h"
 #include "infra/error_handler.h"
 #include "infra/error_locations.h"
 #include "infra/program_globals.h"
@@ -90,7 +89,7 @@ HeatLifecycle::~HeatLifecycle() {
   camera_.emergency_stop = nullptr;
 }
 
-bool HeatLifecycle::stopped_after_error() const { return g_Stopped_after_error; }
+bool HeatLifecycle::stopped_after_error() const { return camera_.Stopped_after_error(); }
 
 bool HeatLifecycle::camera_running() const { return w_.Command_start_camera->text() != kStartCamera; }
 
@@ -163,7 +162,7 @@ void HeatLifecycle::Stop_all_cams() { stop_step([this] { camera_.Stop_Capture();
 
 void HeatLifecycle::Stop_after_error() {
   Stop_all_cams();
-  g_Stopped_after_error = true;
+  camera_.Mark_stopped_after_error();
   Trace_Text("*Stopped after error");
 }
 
@@ -205,11 +204,10 @@ void HeatLifecycle::initiate_file() {
   start_in_file_ = false;
   w_.Text_filename->setText(QString::fromStdString(path));
 
-  auto& g = globals();
-  g.capture_source_text = camera_.Current_FriendlyName() + " / " + camera_.Current_PropertyString();
-  if (auto format = capture_format_text(camera_.HDMI_Sample_Dimensions(), camera_.HDMI_10_mill()))
-    g.capture_format_text = *format;
-
+  recording_.Capture_texts(
+      {camera_.Current_FriendlyName() + " / " + camera_.Current_PropertyString(),
+       capture_format_text(camera_.HDMI_Sample_Dimensions(), camera_.HDMI_10_mill()).value_or(std::string()),
+       host_.board_serial()});
   recording_.RGB_interlaced(rate_is_interlaced(camera_.Running_Fps()));
   recording_.File_name(path);
   recording_.Cropped_X(host_.crop_x());
@@ -519,12 +517,12 @@ void HeatLifecycle::crop_changed(std::int16_t width, std::int16_t height) {
 // ---- per frame ----------------------------------------------------------------------------------
 
 void HeatLifecycle::HDMI_event() {
-  if (g_Stopped_after_error || g_Ending) return;
+  if (camera_.Stopped_after_error() || g_Ending) return;
   try {
     last_frame_mill_ = timeGetTime();
     if (displays_.frame_received) displays_.frame_received();
     run_pending_events();
-    if (g_Stopped_after_error || g_Ending) return;
+    if (camera_.Stopped_after_error() || g_Ending) return;
     camera_.Draw_Running_Arm_2(*w_.Picture_arm, m_Capturing ? kArmRed : kArmBlue);
     if (host_.live_view()) {
       camera_.Draw_Cropped_DIB(*w_.Picture_out);

@@ -107,7 +107,7 @@ bool StartSwitch::input(std::int32_t index) const { return obj_Phidget->input_st
 void StartSwitch::obj_Phidget_OnAttach() {
   try {
     Trace_Text("*obj_Phidget_OnAttach");
-    globals().board_serial = std::to_string(obj_Phidget->serial_number());
+    board_serial_ = std::to_string(obj_Phidget->serial_number());
     m_Phidget_Present = true;
     Check_Attached();
   } catch (const std::exception& e) {

@@ -62,6 +62,8 @@ class StartSwitch : public QObject {
   bool present() const { return m_Phidget_Present; }
   BoardObject* board() const { return obj_Phidget.get(); }
   std::string board_text() const;  // name / label / library version, for the start-up trace
+  // Decimal serial of the board last attached; empty until one attaches, kept after a detach.
+  const std::string& board_serial() const { return board_serial_; }
 
  private:
   bool input(std::int32_t index) const;
@@ -77,6 +79,7 @@ class StartSwitch : public QObject {
   bool m_Phidget_Present = false;
   bool m_LED_pressed = false;
   std::string version_text_;
+  std::string board_serial_;
 };
 
 }  // namespace runora

@@ -10,7 +10,6 @@
 #include "capture/capture_hdmi.h"
 #include "capture/fake_capture_component.h"
 #include "capture/heat_frames.h"
-#include "capture/stopped_after_error.h"
 #include "infra/error_handler.h"
 #include "platform/clock.h"
 #include "platform/scripted_prompter.h"
@@ -28,14 +27,12 @@ class ChannelTest : public ::testing::Test {
     prompter_ = std::make_shared<ScriptedPrompter>();
     install_prompter(prompter_);
     previous_sink_ = install_error_report_sink([this](const FailureRecord& r) { reports.push_back(r); });
-    g_Stopped_after_error = false;
     g_Heat_frames().clear();
   }
   ~ChannelTest() override {
     channel_.reset();
     install_error_report_sink(previous_sink_);
     install_test_clock(nullptr);
-    g_Stopped_after_error = false;
     g_Heat_frames().clear();
   }
 

@@ -133,7 +133,7 @@ TEST_F(ChannelTest, a_frame_of_another_size_is_cropped_by_its_own_size) {
   frame_at(1040);
   EXPECT_EQ(channel.HDMI_Sample_Dimensions(), "720*576");
   EXPECT_EQ(channel.Crop_DIB().pixel(0, 0).blue, 60) << "left = 360 - 300";
-  EXPECT_FALSE(g_Stopped_after_error);
+  EXPECT_FALSE(channel.Stopped_after_error());
   EXPECT_EQ(received, 2);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ChannelTest, frame_that_cannot_be_cropped_stops_all_cameras) {
   const std::vector<std::uint8_t> bytes(16);
   fake->deliver_frame(FrameView{bytes.data(), 1920, 1080, 100});  // stride far too small for the width
   EXPECT_EQ(stops, 1);
-  EXPECT_TRUE(g_Stopped_after_error);
+  EXPECT_TRUE(channel.Stopped_after_error());
   EXPECT_EQ(received, 1) << "the owner is not told of the frame";
   EXPECT_FALSE(channel.Running());
   EXPECT_FALSE(fake->running());
@@ -158,14 +158,14 @@ TEST_F(ChannelTest, frame_that_cannot_be_cropped_stops_all_cameras) {
 TEST_F(ChannelTest, without_an_owner_stop_the_channel_stops_itself) {
   cls_Capture_HDMI& channel = running_channel();
   fake->deliver_frame(FrameView{nullptr, 1920, 1080, 5760});
-  EXPECT_TRUE(g_Stopped_after_error);
+  EXPECT_TRUE(channel.Stopped_after_error());
   EXPECT_FALSE(channel.Running());
 }
 
 TEST_F(ChannelTest, no_frame_reaches_the_owner_once_stopped_after_an_error) {
-  running_channel();
+  cls_Capture_HDMI& channel = running_channel();
   frame_at(1000);
-  g_Stopped_after_error = true;  // set by the board's input handling, for example
+  channel.Mark_stopped_after_error();  // by the board's input handling, for example
   frame_at(1040);
   EXPECT_EQ(received, 1);
 }

@@ -88,7 +88,7 @@ TEST_F(ChannelTest, limited_capacity_without_linear_store_keeps_the_first_frames
 TEST_F(ChannelTest, negative_capacity_is_a_failure_that_stops_capture) {
   cls_Capture_HDMI& channel = running_channel();
   channel.MaxFrames(-1);
-  EXPECT_TRUE(g_Stopped_after_error);
+  EXPECT_TRUE(channel.Stopped_after_error());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].location, "maxframes of Class Module cls_Capture");
   EXPECT_EQ(channel.MaxFrames(), 0);
@@ -127,9 +127,9 @@ TEST_F(ChannelTest, channel_end_empties_the_heat_window) {
 TEST(EmptyCollection, removes_every_frame) {
   HeatFrames frames;
   for (int i = 0; i < 3; ++i) frames.add(std::make_unique<CVideobuff_RGB>());
-  Empty_Collection(frames);
+  EXPECT_TRUE(Empty_Collection(frames));
   EXPECT_EQ(frames.count(), 0);
-  Empty_Collection(frames);
+  EXPECT_TRUE(Empty_Collection(frames));
   EXPECT_EQ(frames.count(), 0);
 }
 
