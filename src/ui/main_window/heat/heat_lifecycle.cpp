@@ -74,7 +74,7 @@ HeatLifecycle::HeatLifecycle(QWidget* owner, HeatWidgets widgets, HeatCamera& ca
   camera_.HDMIreceived = [this] { HDMI_event(); };
   camera_.emergency_stop = [this] { Stop_after_error(); };
 
-  w_.Command_start_camera->setText(kStartCamera);
+  set_cameras_running(false);
   connect(w_.Command_start_camera, &QPushButton::clicked, this, [this] { Command_start_camera_Click(); });
   connect(w_.Command_initiate_file, &QPushButton::clicked, this, [this] { Command_initiate_file_Click(); });
   connect(w_.Command_start_heat, &QPushButton::clicked, this, [this] { Command_start_heat_Click(); });
@@ -91,7 +91,10 @@ HeatLifecycle::~HeatLifecycle() {
 
 bool HeatLifecycle::stopped_after_error() const { return camera_.Stopped_after_error(); }
 
-bool HeatLifecycle::camera_running() const { return w_.Command_start_camera->text() != kStartCamera; }
+void HeatLifecycle::set_cameras_running(bool running) {
+  m_Cameras_running = running;
+  w_.Command_start_camera->setText(running ? kStopCamera : kStartCamera);
+}
 
 std::string HeatLifecycle::time_of_day_text() const {
   return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
@@ -109,7 +112,7 @@ void HeatLifecycle::Command_start_camera_Click() {
     w_.Picture_out->surface().Fill_with_RGB(0);
     w_.Picture_out->update();
     if (!camera_running()) {
-      w_.Command_start_camera->setText(kStopCamera);
+      set_cameras_running(true);
       host_.Check_Attached();
       host_.Do_Close();
       Start_camera();
@@ -140,7 +143,7 @@ void HeatLifecycle::Start_camera() {
 
 void HeatLifecycle::Do_Stop_Cams() {
   end_open_heat_window();
-  w_.Command_start_camera->setText(kStartCamera);
+  set_cameras_running(false);
   Stop_Camera();
 }
 

@@ -84,7 +84,7 @@ class HeatLifecycle : public QObject {
   void crop_changed(std::int16_t width, std::int16_t height);
 
   // State the other parts of the window and the tests read.
-  bool camera_running() const;
+  bool camera_running() const { return m_Cameras_running; }
   std::int32_t heat_start() const { return m_Heat_start; }
   std::int32_t start_pc_mill() const { return m_Start_PC_mill; }
   std::int32_t start_local_mill() const { return m_Start_local_mill; }
@@ -115,6 +115,9 @@ class HeatLifecycle : public QObject {
   // switch) gets its rate, and the interlaced flag that follows from it, at its first append.
   void settle_frame_rate();
   std::string time_of_day_text() const;
+  // The one place the running state changes; the button's caption ("Start camera" while stopped,
+  // "Stop camera" while running) follows it.
+  void set_cameras_running(bool running);
 
   QWidget* owner_;
   HeatWidgets w_;
@@ -127,6 +130,7 @@ class HeatLifecycle : public QObject {
   QTimer* Timer_2_ = nullptr;
   Frm_progress* progress_ = nullptr;
 
+  bool m_Cameras_running = false;
   std::int32_t m_Heat_start = 0;
   std::int32_t m_Start_PC_mill = 0;
   std::int32_t m_Start_local_mill = 0;

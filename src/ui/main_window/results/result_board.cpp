@@ -159,13 +159,13 @@ void ResultBoard::Command_BOX_set_time_Click(int index) {
         return;
       }
       const std::int32_t t = box_click_time(reading.stored_ms(), m_Add_hundredth);
-      stored = Set_Interpolated_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
+      stored = Set_Interpolated_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, split_mode(),
                                      static_cast<std::int16_t>(nose_marks_->later_position()), timeGetTime(), arming_,
                                      nose_marks_->row_times());
       nose_marks_->clear();
     } else {
       const std::int32_t t = box_click_time(review_.heat_elapsed(), m_Add_hundredth);
-      stored = Set_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, m_Split_mode,
+      stored = Set_Time(recording_.Header(), static_cast<std::int16_t>(index + 1), t, split_mode(),
                         static_cast<std::int16_t>(review_.slider_position()), timeGetTime(), arming_);
     }
     // The time is in the file before it is shown.
@@ -207,28 +207,29 @@ void ResultBoard::choose_no_time_kind(NoTimeKind kind) {
   notime_->setText(QString::fromLatin1(no_time_caption(kind)));
 }
 
+bool ResultBoard::split_mode() const { return review_.line_view() == LineView::Split; }
+
+void ResultBoard::show_line_view() {
+  const LineView view = review_.line_view();
+  split_->setText(QString::fromLatin1(line_name(other_line(view))));  // the button names the other mode
+  frame_->setTitle(view == LineView::Split ? QStringLiteral("Set Split times") : QStringLiteral("Set Goal times"));
+  // Dead heat and no time belong to the finish only.
+  dead_heat_->setVisible(view == LineView::Goal);
+  notime_->setVisible(view == LineView::Goal);
+}
+
 void ResultBoard::Display_Goal_times() {
-  review_.set_active_position(1);
-  split_->setText(QStringLiteral("Split"));
-  line_label_ = QStringLiteral("Goal");
-  frame_->setTitle(QStringLiteral("Set Goal times"));
-  dead_heat_->show();
-  notime_->show();
+  review_.set_line_view(LineView::Goal);
+  show_line_view();
 }
 
 void ResultBoard::Display_Split_times() {
-  review_.set_active_position(2);
-  line_label_ = QStringLiteral("Split");
-  split_->setText(QStringLiteral("Goal"));
-  frame_->setTitle(QStringLiteral("Set Split times"));
-  dead_heat_->hide();
-  notime_->hide();
+  review_.set_line_view(LineView::Split);
+  show_line_view();
 }
 
 void ResultBoard::enter_goal_mode() {
   nose_marks_->clear();  // marks belong to the recording they were made on
-  m_Split_mode = false;
-  active_position_ = 1;
   Display_Goal_times();
   Set_Buttons();
 }
@@ -236,16 +237,15 @@ void ResultBoard::enter_goal_mode() {
 void ResultBoard::Cmd_Split_Click() {
   try {
     if (!split_click_.accept(timeGetTime())) return;
-    active_position_ = active_position_ == 1 ? 2 : 1;
+    // Without a recording there is no mode to change; opening one starts in goal mode anyway.
     if (!recording_.File_open()) {
       prompter().beep();
       return;
     }
-    if (active_position_ == 1) Display_Goal_times();
+    if (other_line(review_.line_view()) == LineView::Goal) Display_Goal_times();
     else Display_Split_times();
     review_.Slider_play_Scroll();
-    m_Split_mode = split_->text() != QLatin1String("Split");
-    review_.write_line_label(line_label_);
+    review_.write_line_label(QString::fromLatin1(line_name(review_.line_view())));
     Set_Buttons();
     review_.focus_slider();
   } catch (const std::exception& e) {
@@ -277,7 +277,7 @@ void ResultBoard::Set_Buttons() {
       bool set = false;
       if (recording_.File_open()) {
         const auto box = static_cast<std::int16_t>(i + 1);
-        set = recording_.Runo_Heat_time(box, m_Split_mode) > 0;
+        set = recording_.Runo_Heat_time(box, split_mode()) > 0;
       }
       box_buttons_[i]->setStyleSheet(set ? kTimeSetStyle : QString());
     }

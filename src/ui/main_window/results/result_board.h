@@ -64,7 +64,8 @@ class ResultBoard : public QObject {
   // Load, sort, display, Set_Buttons.
   void Handle_results();
   void Set_Buttons();
-  void enter_goal_mode();  // m_Split_mode := False, m_Active_position := 1, Display_Goal_times
+  void enter_goal_mode();  // goal line in the review, Display_Goal_times
+  // The review's line view set to goal or split, and the board's captions and toggles after it.
   void Display_Goal_times();
   void Display_Split_times();
   void clear_display();    // results window Clear_Results_Display
@@ -83,7 +84,8 @@ class ResultBoard : public QObject {
   void Cmd_mark_nose_Click();
   NoseMarks& nose_marks() const { return *nose_marks_; }
 
-  bool split_mode() const { return m_Split_mode; }
+  // m_Split_mode: the review reviews the split line, so box buttons set split times.
+  bool split_mode() const;
   bool add_hundredth_armed() const { return m_Add_hundredth; }
   const ClickArming& arming() const { return arming_; }
   QMenu* notime_menu() const { return notime_menu_; }
@@ -94,6 +96,8 @@ class ResultBoard : public QObject {
   bool refuse_read_only();
   void paint_toggle(QPushButton* button, bool armed);
   void Display_Result_Array();
+  // Captions and toggles of the line view the review shows.
+  void show_line_view();
 
   cls_VideoFile_handler& recording_;
   FrameReview& review_;
@@ -112,9 +116,6 @@ class ResultBoard : public QObject {
 
   bool m_Add_hundredth = false;
   ClickArming arming_;
-  bool m_Split_mode = false;
-  int active_position_ = 1;  // m_Active_position as the mode button counts it
-  QString line_label_ = QStringLiteral("Goal");  // m_Line_label
   ClickDebounce split_click_{299, true};
 };
 

@@ -101,8 +101,9 @@ void FrameReview::build_panel(QWidget* parent) {
   label_field_ = new QLabel(panel_);
   label_field_->setObjectName(QStringLiteral("Label_field"));
   label_field_->setMinimumWidth(60);
-  live_button_ = new QPushButton(QStringLiteral("Live view off"), panel_);
+  live_button_ = new QPushButton(panel_);
   live_button_->setObjectName(QStringLiteral("cmd_live_view"));
+  set_live_view(false);
   camera_goal_ = new QRadioButton(QStringLiteral("Goal"), panel_);
   camera_goal_->setObjectName(QStringLiteral("Option_selected_camera_1"));
   camera_goal_->setChecked(true);
@@ -201,18 +202,17 @@ void FrameReview::Read_Last_Crop() {
 
 void FrameReview::set_live_view(bool on) {
   m_Live_view = on;
+  // The caption names what the next click does.
   live_button_->setText(on ? QStringLiteral("Live view off") : QStringLiteral("Live view on"));
 }
 
 void FrameReview::cmd_live_view_Click() {
   if (!live_click_.accept(timeGetTime())) return;
-  if (live_button_->text() != QLatin1String("Live view on")) {
-    live_button_->setText(QStringLiteral("Live view on"));
-    m_Live_view = false;
+  if (m_Live_view) {
+    set_live_view(false);
     Clear_Picture();
   } else {
-    live_button_->setText(QStringLiteral("Live view off"));
-    m_Live_view = true;
+    set_live_view(true);
   }
 }
 
@@ -305,7 +305,7 @@ void FrameReview::Save_Goal_line() {
 }
 
 void FrameReview::Draw_Goal_Line(LinePoint p1, LinePoint p2, bool displaced) {
-  if (recording_.File_open()) m_GoalLine_Colour = m_Active_position == 2 ? kSplitColour : kGoalColour;
+  if (recording_.File_open()) m_GoalLine_Colour = m_Active_position == LineView::Split ? kSplitColour : kGoalColour;
   const Bgr colour = displaced && displace_ticked() ? kDisplacedColour : m_GoalLine_Colour;
   WuLines::draw_line(picture_->surface(), p1, p2, colour, 2);
 }
@@ -450,7 +450,7 @@ bool FrameReview::show_recording() {
     }
   }
   m_File_start_PC_mill = recording_.Runo_start_PC_mill();
-  m_Active_position = 1;
+  m_Active_position = LineView::Goal;
   Slider_play_Scroll();
   if (host_.arrange_form) host_.arrange_form();
   return true;
@@ -464,7 +464,7 @@ void FrameReview::cmd_finish_strip_Click() {
     }
     if (strip_window_ == nullptr)
       strip_window_ = new FinishStripWindow([this](int position) { show_position(position); }, panel_->window());
-    const int index = m_Active_position == 2 ? 1 : 0;
+    const int index = line_index(m_Active_position);
     strip_window_->build(strip_source_of(recording_, m_Field_display, GoalLine{line_p1(index), line_p2(index)}));
     strip_window_->show_position(slider_->value());
   } catch (const std::exception& e) {
@@ -505,8 +505,7 @@ void FrameReview::Slider_play_Scroll() {
     const int p = slider_->value();
     if (m_Field_display) recording_.Draw_RGB_Field(p, *picture_);
     else recording_.Draw_RGB_frame(p, *picture_);
-    const int line_index = m_Active_position == 2 ? 1 : 0;
-    const GoalLine shown = display_line(line_index);
+    const GoalLine shown = display_line(line_index(m_Active_position));
     Draw_Goal_Line(shown.p1, shown.p2, false);
     // The displaced line: a copy of the goal line shifted sideways by the offset in pixels of the
     // display, a measuring aid beside the line. The timing never sees it.
@@ -549,11 +548,11 @@ void FrameReview::Clear_Picture() {
   picture_->clear();
 }
 
-void FrameReview::set_active_position(int position) {
-  m_Active_position = position == 2 ? 2 : 1;
-  m_Active_camera = m_Active_position;
-  m_GoalLine_Colour = m_Active_position == 2 ? kSplitColour : kGoalColour;
-  (m_Active_position == 1 ? camera_goal_ : camera_split_)->setChecked(true);
+void FrameReview::set_line_view(LineView view) {
+  m_Active_position = view;
+  m_Active_camera = static_cast<int>(view);
+  m_GoalLine_Colour = view == LineView::Split ? kSplitColour : kGoalColour;
+  (view == LineView::Goal ? camera_goal_ : camera_split_)->setChecked(true);
 }
 
 void FrameReview::write_line_label(const QString& label) {

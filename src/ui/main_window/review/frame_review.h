@@ -23,6 +23,7 @@
 #include "main_window/click_debounce.h"
 #include "main_window/main_menu.h"
 #include "review/goal_line_rules.h"
+#include "review/line_view.h"
 #include "capture/bgr.h"
 #include "capture/wu_lines.h"
 
@@ -72,7 +73,7 @@ class FrameReview : public QObject {
 
   // ---- live picture ----
   bool live_view() const { return m_Live_view; }
-  void set_live_view(bool on);  // sets the button caption as a click would
+  void set_live_view(bool on);  // the button's caption follows, naming the next click's action
   void cmd_live_view_Click();
   // The line of m_Active_camera and its selection boxes over what the picture box holds now.
   void draw_live_overlay();
@@ -99,9 +100,10 @@ class FrameReview : public QObject {
   std::int32_t heat_elapsed() const { return m_Heat_Elapsed_AR; }  // m_Heat_Elapsed_AR
   int slider_position() const;
   bool field_display() const { return m_Field_display; }
-  // Goal (1) or split (2) line drawn over review frames; also picks the camera whose line is edited.
-  int active_position() const { return m_Active_position; }
-  void set_active_position(int position);
+  // The line drawn over review frames (m_Active_position), the one owner of the goal/split mode;
+  // setting it also picks the camera whose line is edited and checks its option button.
+  LineView line_view() const { return m_Active_position; }
+  void set_line_view(LineView view);
   Bgr line_colour() const { return m_GoalLine_Colour; }
   // Writes "Goal" / "Split" onto the picture at 10 % width, 90 % height in the line colour.
   void write_line_label(const QString& label);
@@ -201,7 +203,7 @@ class FrameReview : public QObject {
   std::array<LinePoint, 2> m_Line_P1{};
   std::array<LinePoint, 2> m_Line_P2{};
   int m_Active_camera = 1;
-  int m_Active_position = 1;
+  LineView m_Active_position = LineView::Goal;
   Bgr m_GoalLine_Colour = kGoalColour;
   int m_Selected_point = 0;
   int m_Drag_point = 0;

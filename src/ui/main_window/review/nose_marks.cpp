@@ -72,7 +72,7 @@ InterpolatedCrossing NoseMarks::crossing() const {
     none.problem = "Mark the nose on the picture before the line and on the picture at or past it";
     return none;
   }
-  const int index = review_.active_position() == 2 ? 1 : 0;
+  const int index = line_index(review_.line_view());
   const GoalLine line{review_.line_p1(index), review_.line_p2(index)};
   return interpolate_crossing(marks_[0].nose, marks_[1].nose, line);
 }

@@ -203,6 +203,9 @@ TEST_F(FrameDisplay, goto_time_and_box_end_on_the_frame_whose_time_is_shown) {
 
 TEST_F(FrameDisplay, live_view_button_names_the_next_action) {
   auto* live = button(QStringLiteral("cmd_live_view"));
+  // Before the camera starts the live view is off, and the caption says so from the first moment.
+  EXPECT_FALSE(review->live_view());
+  EXPECT_EQ(live->text(), QStringLiteral("Live view on"));
   review->set_live_view(true);
   EXPECT_EQ(live->text(), QStringLiteral("Live view off"));
   live->click();
