@@ -12,7 +12,7 @@
 namespace runora {
 namespace {
 
-TEST(fake_board_object, plays_attach_inputs_and_detach) {
+TEST(FakeBoardObject, plays_attach_inputs_and_detach) {
   FakeBoardObject board;
   std::vector<std::string> events;
   board.set_event_handlers({[&] { events.push_back("attach"); }, [&] { events.push_back("detach"); },
@@ -35,7 +35,7 @@ TEST(fake_board_object, plays_attach_inputs_and_detach) {
   EXPECT_THROW(board.input_state(3), Failure);
 }
 
-TEST(fake_board_object, version_text_can_lack_one_of_the_expected_texts) {
+TEST(FakeBoardObject, version_text_can_lack_one_of_the_expected_texts) {
   FakeBoardObject board;
   EXPECT_NE(board.library_version().find("Phidget COM Library 2.1.8"), std::string::npos);
   board.set_version("Phidget21 - Version 2.1.8");

@@ -10,7 +10,7 @@
 namespace runora {
 namespace {
 
-TEST(dib_section, stride_is_width_times_three_rounded_up_to_four) {
+TEST(DibSection, stride_is_width_times_three_rounded_up_to_four) {
   struct Case {
     std::int32_t width, stride;
   };
@@ -25,7 +25,7 @@ TEST(dib_section, stride_is_width_times_three_rounded_up_to_four) {
   }
 }
 
-TEST(dib_section, refuses_sizes_that_make_no_picture_and_stays_empty) {
+TEST(DibSection, refuses_sizes_that_make_no_picture_and_stays_empty) {
   cDIBSection p;
   ASSERT_TRUE(p.Create(10, 10));
   for (const auto& [w, h] : {std::pair{0, 10}, {10, 0}, {-1, 5}, {5, -1}, {cDIBSection::kMaxSide + 1, 1},
@@ -39,7 +39,7 @@ TEST(dib_section, refuses_sizes_that_make_no_picture_and_stays_empty) {
   EXPECT_EQ(cDIBSection::bytes_per_scan_line(-3), 0);
 }
 
-TEST(dib_section, create_again_gives_a_new_black_picture) {
+TEST(DibSection, create_again_gives_a_new_black_picture) {
   cDIBSection p;
   ASSERT_TRUE(p.Create(35, 39));
   p.Fill_with_RGB(0xFFFFFF);
@@ -47,7 +47,7 @@ TEST(dib_section, create_again_gives_a_new_black_picture) {
   for (std::int32_t i = 0; i < p.SizeImage(); ++i) ASSERT_EQ(p.DIBSectionBitsPtr()[i], 0) << i;
 }
 
-TEST(dib_section, fill_sets_every_pixel_in_blue_green_red_order_and_leaves_padding) {
+TEST(DibSection, fill_sets_every_pixel_in_blue_green_red_order_and_leaves_padding) {
   cDIBSection p;
   ASSERT_TRUE(p.Create(35, 39));  // 105 bytes of pixels, 3 of padding per row
   p.Fill_with_RGB(255);           // red in the lowest byte
@@ -64,7 +64,7 @@ TEST(dib_section, fill_sets_every_pixel_in_blue_green_red_order_and_leaves_paddi
   EXPECT_EQ(p.pixel(34, 38), (Bgr{0x12, 0x34, 0x56}));
 }
 
-TEST(dib_section, rows_are_bottom_up_and_pixel_access_is_checked) {
+TEST(DibSection, rows_are_bottom_up_and_pixel_access_is_checked) {
   cDIBSection p;
   ASSERT_TRUE(p.Create(3, 2));
   p.set_pixel(1, 0, Bgr{1, 2, 3});  // top row shown = last row in memory
@@ -79,7 +79,7 @@ TEST(dib_section, rows_are_bottom_up_and_pixel_access_is_checked) {
   EXPECT_THROW(p.row_from_top(2), Failure);
 }
 
-TEST(dib_section, paint_picture_at_own_size_copies_one_to_one_and_clips) {
+TEST(DibSection, paint_picture_at_own_size_copies_one_to_one_and_clips) {
   const cDIBSection source = testing_pictures::coordinate_picture(5, 4);
   cDIBSection target;
   ASSERT_TRUE(target.Create(6, 6));
@@ -97,7 +97,7 @@ TEST(dib_section, paint_picture_at_own_size_copies_one_to_one_and_clips) {
   EXPECT_FALSE(source.DIB_PaintPicture(target, -5, 0));
 }
 
-TEST(dib_section, paint_picture_of_the_same_width_copies_the_rows_in_range) {
+TEST(DibSection, paint_picture_of_the_same_width_copies_the_rows_in_range) {
   const cDIBSection source = testing_pictures::coordinate_picture(5, 4);
   for (const std::int32_t top : {-2, 0, 3}) {
     cDIBSection target;
@@ -115,7 +115,7 @@ TEST(dib_section, paint_picture_of_the_same_width_copies_the_rows_in_range) {
   }
 }
 
-TEST(dib_section, draw_dib2_scales_a_source_rectangle_over_the_whole_target) {
+TEST(DibSection, draw_dib2_scales_a_source_rectangle_over_the_whole_target) {
   const cDIBSection source = testing_pictures::coordinate_picture(8, 8);
   cDIBSection target;
   ASSERT_TRUE(target.Create(4, 6));

@@ -21,7 +21,7 @@ std::unique_ptr<CVideobuff_RGB> stored_frame(const cDIBSection& picture, std::in
   return frame;
 }
 
-TEST(heat_frames, positions_count_from_one_in_arrival_order) {
+TEST(HeatFrames, positions_count_from_one_in_arrival_order) {
   HeatFrames frames;
   EXPECT_EQ(frames.count(), 0);
   for (std::uint8_t k = 1; k <= 5; ++k) {
@@ -40,7 +40,7 @@ TEST(heat_frames, positions_count_from_one_in_arrival_order) {
   EXPECT_EQ(frames.pixel_bytes(), 5 * 108 * 39);
 }
 
-TEST(heat_frames, positions_outside_the_collection_are_refused) {
+TEST(HeatFrames, positions_outside_the_collection_are_refused) {
   HeatFrames frames;
   EXPECT_THROW(frames.item(1), Failure);
   EXPECT_THROW(frames.remove_first(), Failure);
@@ -56,7 +56,7 @@ TEST(heat_frames, positions_outside_the_collection_are_refused) {
   EXPECT_THROW(frames.add(nullptr), Failure);
 }
 
-TEST(heat_frames, emptying_from_the_front_keeps_the_order_and_addresses) {
+TEST(HeatFrames, emptying_from_the_front_keeps_the_order_and_addresses) {
   HeatFrames frames;
   const cDIBSection picture = testing_pictures::coordinate_picture(4, 4);
   for (std::int32_t k = 1; k <= 3; ++k) frames.add(stored_frame(picture, k, k, 0));
@@ -70,7 +70,7 @@ TEST(heat_frames, emptying_from_the_front_keeps_the_order_and_addresses) {
   EXPECT_EQ(frames.pixel_bytes(), 0);
 }
 
-TEST(heat_frames, program_wide_collection_is_one_object) {
+TEST(HeatFrames, program_wide_collection_is_one_object) {
   HeatFrames& a = g_Heat_frames();
   a.clear();
   a.add(std::make_unique<CVideobuff_RGB>());
@@ -80,7 +80,7 @@ TEST(heat_frames, program_wide_collection_is_one_object) {
   EXPECT_EQ(a.count(), 0);
 }
 
-TEST(videobuff_rgb, holds_an_exact_copy_of_the_picture) {
+TEST(VideobuffRgb, holds_an_exact_copy_of_the_picture) {
   const cDIBSection picture = testing_pictures::coordinate_picture(35, 39);
   CVideobuff_RGB frame;
   EXPECT_EQ(frame.Video_Adress(), nullptr);
@@ -100,7 +100,7 @@ TEST(videobuff_rgb, holds_an_exact_copy_of_the_picture) {
   EXPECT_EQ(frame.RGB_Length(), 0);
 }
 
-TEST(frame_buffer_pool, a_new_heat_window_reuses_the_last_ones_buffers_of_the_same_size) {
+TEST(FrameBufferPool, a_new_heat_window_reuses_the_last_ones_buffers_of_the_same_size) {
   FrameBufferPool& pool = FrameBufferPool::instance();
   pool.release_all();
   const cDIBSection picture = testing_pictures::coordinate_picture(35, 39);
@@ -129,7 +129,7 @@ TEST(frame_buffer_pool, a_new_heat_window_reuses_the_last_ones_buffers_of_the_sa
   pool.release_all();
 }
 
-TEST(frame_buffer_pool, keeps_no_more_buffers_than_the_last_heat_window_held) {
+TEST(FrameBufferPool, keeps_no_more_buffers_than_the_last_heat_window_held) {
   FrameBufferPool& pool = FrameBufferPool::instance();
   pool.release_all();
   const cDIBSection picture = testing_pictures::coordinate_picture(16, 16);

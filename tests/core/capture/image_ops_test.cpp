@@ -21,7 +21,7 @@ bool same_pixels(const cDIBSection& a, const cDIBSection& b) {
   return true;
 }
 
-TEST(image_ops, rotate_turns_a_quarter_each_way_and_back) {
+TEST(ImageOps, rotate_turns_a_quarter_each_way_and_back) {
   const cDIBSection source = coordinate_picture(35, 39);
   cDIBSection turned, back;
   ASSERT_TRUE(turned.Create(39, 35));
@@ -39,7 +39,7 @@ TEST(image_ops, rotate_turns_a_quarter_each_way_and_back) {
   EXPECT_TRUE(same_pixels(source, back));
 }
 
-TEST(image_ops, rotate_refuses_a_destination_of_another_shape) {
+TEST(ImageOps, rotate_refuses_a_destination_of_another_shape) {
   const cDIBSection source = coordinate_picture(35, 39);
   cDIBSection wrong;
   ASSERT_TRUE(wrong.Create(35, 39));  // same byte size would not do either: it is not turned
@@ -57,7 +57,7 @@ TEST(image_ops, rotate_refuses_a_destination_of_another_shape) {
 
 // Shown row y of a picture with even height 10: memory row 9 − y. Field 2 keeps memory rows 1, 3, ...,
 // that is shown rows 8, 6, 4, 2, 0; field 1 keeps shown rows 9, 7, 5, 3, 1.
-TEST(image_ops, deinterlace_keeps_the_field_and_interpolates_the_other_lines) {
+TEST(ImageOps, deinterlace_keeps_the_field_and_interpolates_the_other_lines) {
   // Odd shown rows dark (a comb), even rows a ramp: the kept field of field 2 is the ramp.
   const auto level = [](std::int32_t y) { return y % 2 == 0 ? 10 * y + 20 : 250; };
   const cDIBSection source = striped_picture(7, 10, level);
@@ -76,7 +76,7 @@ TEST(image_ops, deinterlace_keeps_the_field_and_interpolates_the_other_lines) {
   for (std::int32_t y = 0; y < 10; ++y) ASSERT_EQ(out.pixel(3, y), (Bgr{250, 250, 250})) << "row " << y;
 }
 
-TEST(image_ops, deinterlace_at_odd_height_rounds_means_and_copies_the_top_edge) {
+TEST(ImageOps, deinterlace_at_odd_height_rounds_means_and_copies_the_top_edge) {
   // Height 5: field 1 keeps memory rows 0, 2, 4 = shown rows 4, 2, 0; field 2 keeps shown rows 3, 1,
   // so shown row 0 (the top) has one kept neighbour and row 4 (the bottom) too.
   const std::uint8_t rows[5] = {1, 100, 2, 201, 9};
@@ -92,7 +92,7 @@ TEST(image_ops, deinterlace_at_odd_height_rounds_means_and_copies_the_top_edge) 
   for (std::int32_t y = 0; y < 5; ++y) EXPECT_EQ(out.pixel(1, y).red, expected1[y]) << "row " << y;
 }
 
-TEST(image_ops, deinterlace_in_place_equals_deinterlace_into_another_picture) {
+TEST(ImageOps, deinterlace_in_place_equals_deinterlace_into_another_picture) {
   const cDIBSection source = coordinate_picture(35, 39);
   cDIBSection apart, in_place = coordinate_picture(35, 39);
   ASSERT_TRUE(apart.Create(35, 39));
@@ -101,7 +101,7 @@ TEST(image_ops, deinterlace_in_place_equals_deinterlace_into_another_picture) {
   EXPECT_TRUE(same_pixels(apart, in_place));
 }
 
-TEST(image_ops, deinterlace_refuses_other_sizes_and_fields) {
+TEST(ImageOps, deinterlace_refuses_other_sizes_and_fields) {
   const cDIBSection source = coordinate_picture(8, 6);
   cDIBSection other;
   ASSERT_TRUE(other.Create(8, 5));
@@ -119,7 +119,7 @@ TEST(image_ops, deinterlace_refuses_other_sizes_and_fields) {
   }
 }
 
-TEST(image_ops, blend_weights_first_and_third_by_percentage) {
+TEST(ImageOps, blend_weights_first_and_third_by_percentage) {
   const auto flat = [](std::uint8_t v) { return striped_picture(5, 3, [v](std::int32_t) { return v; }); };
   const cDIBSection first = flat(0);
   const cDIBSection third = flat(200);
@@ -141,7 +141,7 @@ TEST(image_ops, blend_weights_first_and_third_by_percentage) {
   EXPECT_FALSE(ABlend(first, small, third, 50));
 }
 
-TEST(image_ops, version_text_fits_its_64_bytes) {
+TEST(ImageOps, version_text_fits_its_64_bytes) {
   const std::string version = BlendVersion();
   EXPECT_FALSE(version.empty());
   EXPECT_LT(version.size(), 64u);

@@ -39,14 +39,14 @@ class RecordingSurface {
   int writes_ = 0;
 };
 
-TEST(wu_lines, blend_rounds_half_to_even) {
+TEST(WuLines, blend_rounds_half_to_even) {
   EXPECT_EQ(WuLines::blend(Bgr{255, 255, 255}, Bgr{0, 0, 0}, 0.5f), (Bgr{128, 128, 128}));  // 127.5 -> 128
   EXPECT_EQ(WuLines::blend(Bgr{1, 3, 0}, Bgr{0, 0, 0}, 0.5f), (Bgr{0, 2, 0}));              // 0.5 -> 0, 1.5 -> 2
   EXPECT_EQ(WuLines::blend(kGreen, kWhite, 0.0f), kGreen);
   EXPECT_EQ(WuLines::blend(kGreen, kWhite, 1.0f), kWhite);
 }
 
-TEST(wu_lines, horizontal_line_of_width_two_covers_two_rows_and_rewrites_the_third) {
+TEST(WuLines, horizontal_line_of_width_two_covers_two_rows_and_rewrites_the_third) {
   RecordingSurface s(40, 40, kWhite);
   WuLines::draw_line(s, {10, 20}, {15, 20}, kGreen, 2);
   for (std::int32_t x = 10; x <= 15; ++x) {
@@ -58,7 +58,7 @@ TEST(wu_lines, horizontal_line_of_width_two_covers_two_rows_and_rewrites_the_thi
   EXPECT_EQ(s.written().size(), 18u);  // 6 columns × 3 pixels, nothing else
 }
 
-TEST(wu_lines, shallow_line_splits_the_edge_weight_between_rows) {
+TEST(WuLines, shallow_line_splits_the_edge_weight_between_rows) {
   // (0,0) to (4,2): in column 1, F = 0.5, so rows -1 and 1 are half line colour and row 0 solid.
   cDIBSection p;
   ASSERT_TRUE(p.Create(8, 8));
@@ -73,7 +73,7 @@ TEST(wu_lines, shallow_line_splits_the_edge_weight_between_rows) {
   EXPECT_EQ(p.pixel(2, 4), (Bgr{0, 0, 0}));
 }
 
-TEST(wu_lines, vertical_and_diagonal_lines_follow_the_steep_rule) {
+TEST(WuLines, vertical_and_diagonal_lines_follow_the_steep_rule) {
   RecordingSurface vertical(20, 20, kWhite);
   WuLines::draw_line(vertical, {5, 2}, {5, 6}, kGreen, 2);
   for (std::int32_t y = 2; y <= 6; ++y) {
@@ -92,7 +92,7 @@ TEST(wu_lines, vertical_and_diagonal_lines_follow_the_steep_rule) {
   EXPECT_EQ(diagonal.written().size(), 15u);
 }
 
-TEST(wu_lines, swapping_the_ends_draws_the_same_pixels) {
+TEST(WuLines, swapping_the_ends_draws_the_same_pixels) {
   const std::pair<LinePoint, LinePoint> lines[] = {
       {{3, 17}, {31, 5}}, {{4, 1}, {9, 30}}, {{30, 30}, {2, 3}}, {{0, 10}, {39, 11}}};
   for (const auto& [a, b] : lines) {
@@ -106,7 +106,7 @@ TEST(wu_lines, swapping_the_ends_draws_the_same_pixels) {
   }
 }
 
-TEST(wu_lines, single_point_or_no_width_draws_nothing) {
+TEST(WuLines, single_point_or_no_width_draws_nothing) {
   RecordingSurface s(10, 10, kWhite);
   WuLines::draw_line(s, {4, 4}, {4, 4}, kGreen, 2);
   WuLines::draw_line(s, {1, 1}, {8, 3}, kGreen, 0);
@@ -114,7 +114,7 @@ TEST(wu_lines, single_point_or_no_width_draws_nothing) {
   EXPECT_EQ(s.writes(), 0);
 }
 
-TEST(wu_lines, pixels_off_the_surface_are_neither_read_nor_written) {
+TEST(WuLines, pixels_off_the_surface_are_neither_read_nor_written) {
   RecordingSurface s(10, 10, kWhite);  // the surface asserts every access is inside
   WuLines::draw_line(s, {-20, -3}, {30, 12}, kGreen, 2);
   WuLines::draw_line(s, {0, 0}, {9, 0}, kGreen, 2);            // row -1 falls off the top

@@ -23,7 +23,7 @@ std::string outline(const ImportPlan& plan) {
   return s;
 }
 
-TEST(DogNameImport, LinesBecomeHeatsAndBoxesAsTheOperatorWroteThem) {
+TEST(DogNameImport, lines_become_heats_and_boxes_as_the_operator_wrote_them) {
   struct Case {
     const char* what;
     std::string file;
@@ -50,14 +50,14 @@ TEST(DogNameImport, LinesBecomeHeatsAndBoxesAsTheOperatorWroteThem) {
   for (const Case& c : cases) EXPECT_EQ(outline(plan_dog_name_import(c.file)), c.expected) << c.what;
 }
 
-TEST(DogNameImport, TextIsUtf8OrElseLatin1) {
+TEST(DogNameImport, text_is_utf8_or_else_latin1) {
   // "Zoë" as UTF-8 with a byte-order mark, and as a Windows PC writes it.
   EXPECT_EQ(outline(plan_dog_name_import("\xEF\xBB\xBFStart 1\nZo\xC3\xAB\n")), "H1 1/1=Zo\xC3\xAB");
   EXPECT_EQ(outline(plan_dog_name_import("Start 1\r\nZo\xEB\r\nCaf\xE9\r\n")), "H1 1/1=Zo\xC3\xAB 1/2=Caf\xC3\xA9");
   EXPECT_EQ(import_text_to_utf8("\xC0\xAF"), "\xC3\x80\xC2\xAF") << "an overlong form is no UTF-8";
 }
 
-TEST(DogNameImport, OversizedFilesAreRefusedBeforeAnythingIsImported) {
+TEST(DogNameImport, oversized_files_are_refused_before_anything_is_imported) {
   std::string many;
   for (int i = 0; i < 101; ++i) many += "Start 1\n1\n2\n3\n4\n5\n6\n7\n8\n";
   const ImportPlan too_many = plan_dog_name_import(many);

@@ -19,7 +19,7 @@ std::size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(EventDocument, NewRaceCardHasTheElementTreeAndLayoutInOrder) {
+TEST(EventDocument, new_race_card_has_the_element_tree_and_layout_in_order) {
   EventDocument doc;
   doc.Create_Runora_Race_File("2024-05-01 19:00:00");
   const std::string text = doc.serialise();
@@ -45,7 +45,7 @@ TEST(EventDocument, NewRaceCardHasTheElementTreeAndLayoutInOrder) {
   EXPECT_EQ(text.find("</box>\r\n"), std::string::npos);
 }
 
-TEST(EventDocument, ReadsGiveTheTextOrEmptyForMissingAndOutOfRange) {
+TEST(EventDocument, reads_give_the_text_or_empty_for_missing_and_out_of_range) {
   EventDocument doc;
   ASSERT_TRUE(doc.load(
       "<Runora_event_file><event_name>Spring Cup</event_name>"
@@ -79,7 +79,7 @@ TEST(EventDocument, ReadsGiveTheTextOrEmptyForMissingAndOutOfRange) {
   EXPECT_EQ(none.serialise(), "");
 }
 
-TEST(EventDocument, WritesLandInTheirElementAndFailForElementsTheCardHasNot) {
+TEST(EventDocument, writes_land_in_their_element_and_fail_for_elements_the_card_has_not) {
   EventDocument doc;
   doc.Create_Runora_Race_File("now");
   doc.Event_name("Spring Cup");
@@ -111,7 +111,7 @@ TEST(EventDocument, WritesLandInTheirElementAndFailForElementsTheCardHasNot) {
   EXPECT_THROW(none.Event_name("x"), Failure);
 }
 
-TEST(EventDocument, AFileOfAnotherToolKeepsEveryValueAndIsWrittenAsLatin1) {
+TEST(EventDocument, a_file_of_another_tool_keeps_every_value_and_is_written_as_latin1) {
   // UTF-8 as declared, with weights, results, boxes 7 and 8, an element of its own and a comment.
   const std::string foreign =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -142,7 +142,7 @@ TEST(EventDocument, AFileOfAnotherToolKeepsEveryValueAndIsWrittenAsLatin1) {
   EXPECT_EQ(again.serialise(), saved) << "a second save changes nothing";
 }
 
-TEST(EventDocument, CharactersBeyondLatin1BecomeQuestionMarksAndHugeTextsAreCut) {
+TEST(EventDocument, characters_beyond_latin1_become_question_marks_and_huge_texts_are_cut) {
   EventDocument doc;
   doc.Create_Runora_Race_File("now");
   doc.Reg_Dog_Name(1, 1, "\xC5\x81ukasz \xE2\x82\xAC");  // Łukasz €
@@ -156,7 +156,7 @@ TEST(EventDocument, CharactersBeyondLatin1BecomeQuestionMarksAndHugeTextsAreCut)
   EXPECT_EQ(doc.Heat_Name(2), std::string(kEvent_field_max_chars - 1, 'y') + "\xC3\xA9");
 }
 
-TEST(Latin1Names, OnlyNamesLatin1KeepsWholeAreLatin1) {
+TEST(Latin1Names, only_names_latin1_keeps_whole_are_latin1) {
   struct Case {
     const char* text;
     bool latin1;
@@ -167,7 +167,7 @@ TEST(Latin1Names, OnlyNamesLatin1KeepsWholeAreLatin1) {
   for (const Case& c : cases) EXPECT_EQ(is_latin1_text(c.text), c.latin1) << c.text;
 }
 
-TEST(EventDocument, HostileTextsAreRefusedAndLeaveNothingBehind) {
+TEST(EventDocument, hostile_texts_are_refused_and_leave_nothing_behind) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   for (int i = 0; i < 100000; ++i) deep += "</a>";
@@ -194,7 +194,7 @@ TEST(EventDocument, HostileTextsAreRefusedAndLeaveNothingBehind) {
   EXPECT_TRUE(shallow.load("<a><b><c><d>x</d></c></b></a>"));
 }
 
-TEST(EventFileName, NewFileNameReplacesSeparatorsInTheNameOnly) {
+TEST(EventFileName, new_file_name_replaces_separators_in_the_name_only) {
   struct Case {
     const char* folder;
     const char* name;
@@ -209,7 +209,7 @@ TEST(EventFileName, NewFileNameReplacesSeparatorsInTheNameOnly) {
   for (const Case& c : cases) EXPECT_EQ(new_event_file_path(c.folder, c.name, c.day), c.expected) << c.name;
 }
 
-TEST(SampleRaceCard, SixHeatsOfSixNamedDogsSurviveTheFile) {
+TEST(SampleRaceCard, six_heats_of_six_named_dogs_survive_the_file) {
   EventDocument doc;
   fill_sample_race_card(doc, "now", "Saturday");
   EventDocument back;

@@ -50,7 +50,7 @@ class EventFileTest : public ::testing::Test {
   EventDocument card;
 };
 
-TEST_F(EventFileTest, ValidityAndLoadingOfGoodBrokenAndHostileFiles) {
+TEST_F(EventFileTest, validity_and_loading_of_good_broken_and_hostile_files) {
   test::write_file(dir.file("good.xml"), card.serialise());
   test::write_file(dir.file("empty.xml"), "");
   test::write_file(dir.file("text.xml"), "Spring Cup;Sunday\n");
@@ -92,7 +92,7 @@ TEST_F(EventFileTest, ValidityAndLoadingOfGoodBrokenAndHostileFiles) {
   EXPECT_EQ(invalid_event_file_text("/x/Cup.xml"), "Invalid Event File! /x/Cup.xml");
 }
 
-TEST_F(EventFileTest, SaveReplacesTheWholeFileAtOnceAndKeepsItsPermissions) {
+TEST_F(EventFileTest, save_replaces_the_whole_file_at_once_and_keeps_its_permissions) {
   const std::string path = dir.file("Spring CupSunday.xml");
   test::write_file(path, "old card");
   ::chmod(path.c_str(), 0640);
@@ -116,7 +116,7 @@ TEST_F(EventFileTest, SaveReplacesTheWholeFileAtOnceAndKeepsItsPermissions) {
   EXPECT_EQ(test::read_file(target), card.serialise());
 }
 
-TEST_F(EventFileTest, ReadOnlyNoPathAndEmptyDocumentLeaveTheFileAsItWas) {
+TEST_F(EventFileTest, read_only_no_path_and_empty_document_leave_the_file_as_it_was) {
   const std::string path = dir.file("locked.xml");
   test::write_file(path, "locked card");
   ::chmod(path.c_str(), 0444);
@@ -136,7 +136,7 @@ TEST_F(EventFileTest, ReadOnlyNoPathAndEmptyDocumentLeaveTheFileAsItWas) {
   EXPECT_EQ(test::read_file(kept), "kept card");
 }
 
-TEST_F(EventFileTest, AFailedWriteThrowsAndLeavesNoFile) {
+TEST_F(EventFileTest, a_failed_write_throws_and_leaves_no_file) {
   const std::string path = dir.file("no such folder/Cup.xml");
   try {
     XML_to_File(card, path);

@@ -69,12 +69,12 @@ TEST_F(Association, a_folder_that_cannot_be_made_stops_before_the_tools) {
   EXPECT_EQ(prompts->texts(), (std::vector<std::string>{"Error: Creating Key!", "Error Setting String Value!"}));
 }
 
-TEST(desktop_exec_argument, quotes_what_the_exec_key_reserves) {
+TEST(DesktopExecArgument, quotes_what_the_exec_key_reserves) {
   EXPECT_EQ(desktop_exec_argument("/a b/run"), "\"/a b/run\"");
   EXPECT_EQ(desktop_exec_argument("/x/50%\"$`\\"), "\"/x/50%%\\\\\"\\\\$\\\\`\\\\\\\\\"");
 }
 
-TEST(mime_package_text, escapes_markup) {
+TEST(MimePackageText, escapes_markup) {
   FileAssociation a{".xw3", "/x", "application/x-runora-recording", "Dogs & <cats>", ""};
   EXPECT_NE(mime_package_text(a).find("<comment>Dogs &amp; &lt;cats&gt;</comment>"), std::string::npos);
 }

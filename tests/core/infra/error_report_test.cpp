@@ -32,7 +32,7 @@ ErrorReportFacts sample_facts() {
   return f;
 }
 
-TEST(error_report_text, has_seven_lines_even_without_routine_information) {
+TEST(ErrorReportText, has_seven_lines_even_without_routine_information) {
   ReportTexts texts;
   texts[7] = "left over";  // entries beyond the report are not the builder's business
   fill_report_text(texts, FailureRecord{"Division by zero", 11, 42, "Misbehave of Form Form_Runora", ""},
@@ -51,7 +51,7 @@ TEST(error_report_text, has_seven_lines_even_without_routine_information) {
   EXPECT_EQ(report_entries(texts), expected);
 }
 
-TEST(error_report_text, runtime_beyond_a_day_wraps) {
+TEST(ErrorReportText, runtime_beyond_a_day_wraps) {
   ErrorReportFacts f = sample_facts();
   f.runtime_mill = 86'400'000 + 5'000;
   ReportTexts texts;
@@ -60,7 +60,7 @@ TEST(error_report_text, runtime_beyond_a_day_wraps) {
   EXPECT_EQ(texts[3], "Routine specific information: info");
 }
 
-TEST(text_array, report_ends_at_the_first_empty_entry) {
+TEST(TextArray, report_ends_at_the_first_empty_entry) {
   Clear_Text_Array();
   Text_Array()[0] = "one";
   Text_Array()[1] = "two";
@@ -70,7 +70,7 @@ TEST(text_array, report_ends_at_the_first_empty_entry) {
   EXPECT_TRUE(report_entries(Text_Array()).empty());
 }
 
-TEST(date_text, compile_date_from_compiler_texts) {
+TEST(DateText, compile_date_from_compiler_texts) {
   EXPECT_EQ(compile_date_text("May  7 2024", "09:05:59"), "2024-05-07 09:05");
   EXPECT_EQ(compile_date_text("Dec 31 1999", "23:59:00"), "1999-12-31 23:59");
   EXPECT_EQ(compile_date_text("Foo 31 1999", "23:59:00"), "");
@@ -78,7 +78,7 @@ TEST(date_text, compile_date_from_compiler_texts) {
   EXPECT_EQ(compile_date_text().size(), 16U);
 }
 
-TEST(error_report_output, mail_link_keeps_every_text_intact) {
+TEST(ErrorReportOutput, mail_link_keeps_every_text_intact) {
   const std::string link =
       error_report_mail_link("help@x.example", "Runora_HDMI", {"a & b", "50% #1"}, "my words\nsecond");
   EXPECT_EQ(link,
@@ -86,7 +86,7 @@ TEST(error_report_output, mail_link_keeps_every_text_intact) {
             "%20%20my%20words%0Asecond");
 }
 
-TEST(error_report_output, printed_page_has_title_report_and_contact_block) {
+TEST(ErrorReportOutput, printed_page_has_title_report_and_contact_block) {
   const auto lines = error_report_print_lines("Runora_HDMI", {"e1", "e2"}, "comment");
   ASSERT_GE(lines.size(), 12U);
   EXPECT_EQ(lines[1].text, "Runora_HDMI Error report");
@@ -105,7 +105,7 @@ TEST(error_report_output, printed_page_has_title_report_and_contact_block) {
   EXPECT_EQ(lines.back().text, kSupportTelephone.back());
 }
 
-TEST(checked_divide, fails_the_way_the_report_expects) {
+TEST(CheckedDivide, fails_the_way_the_report_expects) {
   EXPECT_EQ(checked_divide(10, 3), 3);
   try {
     (void)checked_divide(10, 0);

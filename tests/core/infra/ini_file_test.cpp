@@ -22,7 +22,7 @@ struct LookupCase {
   std::string expected;
 };
 
-TEST(ini_lookup, follows_the_file_rules) {
+TEST(IniLookup, follows_the_file_rules) {
   const LookupCase cases[] = {
       {"plain", "[Settings]\nbox_delay=40\n", "Settings", "box_delay", "40"},
       {"letter case of names", "[Goal_lines]\nGoal_line2=1,2,3,4\n", "Goal_Lines", "goal_Line2", "1,2,3,4"},
@@ -49,7 +49,7 @@ TEST(ini_lookup, follows_the_file_rules) {
   }
 }
 
-TEST(ini_lookup, cuts_values_to_511_bytes_without_splitting_a_character) {
+TEST(IniLookup, cuts_values_to_511_bytes_without_splitting_a_character) {
   const std::string ascii(2000, 'x');
   EXPECT_EQ(ini_lookup("[a]\nk=" + ascii + "\n", "a", "k"), std::string(511, 'x'));
 
@@ -58,7 +58,7 @@ TEST(ini_lookup, cuts_values_to_511_bytes_without_splitting_a_character) {
   EXPECT_EQ(ini_lookup("[a]\nk=" + straddling, "a", "k"), std::string(510, 'x'));
 }
 
-TEST(ini_lookup, survives_a_very_long_line) {
+TEST(IniLookup, survives_a_very_long_line) {
   const std::string text = "[a]\n" + std::string(1 << 20, '=') + "\nk=v";
   EXPECT_EQ(ini_lookup(text, "a", "k"), "v");
 }
@@ -72,7 +72,7 @@ struct WriteCase {
   std::string after;
 };
 
-TEST(ini_with_value, changes_only_what_it_must) {
+TEST(IniWithValue, changes_only_what_it_must) {
   const WriteCase cases[] = {
       {"new file", "", "Settings", "Box_delay", "40", "[Settings]\nBox_delay=40\n"},
       {"replace keeps the stored spelling", "[Settings]\nbox_delay=1\nx=2\n", "settings", "Box_delay", "40",

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t KB = 1024, MB = KB * KB, GB = MB * KB, TB = GB * KB;
 
-TEST(memory_amount_text, uses_the_unit_of_the_size) {
+TEST(MemoryAmountText, uses_the_unit_of_the_size) {
   const struct {
     std::uint64_t bytes;
     const char* text;
@@ -37,7 +37,7 @@ TEST(memory_amount_text, uses_the_unit_of_the_size) {
   for (const auto& c : cases) EXPECT_EQ(memory_amount_text(c.bytes), c.text) << c.bytes;
 }
 
-TEST(memory_text, adds_the_free_share) {
+TEST(MemoryText, adds_the_free_share) {
   EXPECT_EQ(memory_text(16 * GB, 4 * GB), "16.00 GB (25% Free)");
   EXPECT_EQ(memory_text(3 * GB, 2 * GB), "3.00 GB (67% Free)");
   EXPECT_EQ(memory_text(2 * TB, TB), " (50% Free)");
@@ -80,13 +80,13 @@ TEST(Class_CPUInfo, reads_family_processors_speed_and_width) {
   EXPECT_FALSE(junk.Has64BitData());  // "clmul" is not the long-mode flag
 }
 
-TEST(cpu_description_text, has_the_report_form) {
+TEST(CpuDescriptionText, has_the_report_form) {
   EXPECT_EQ(cpu_description_text(6, 8, 3600), "CPU= 6 8 core 3.6GHz");
   EXPECT_EQ(cpu_description_text(23, 16, 2994), "CPU= 23 16 core 3.0GHz");
   EXPECT_EQ(cpu_description_text(0, 1, 0), "CPU= 0 1 core 0.0GHz");
 }
 
-TEST(module_os_version, tells_bitness_and_caption) {
+TEST(ModuleOsVersion, tells_bitness_and_caption) {
   EXPECT_EQ(bitness_of_machine("x86_64"), "64");
   EXPECT_EQ(bitness_of_machine("aarch64"), "64");
   EXPECT_EQ(bitness_of_machine("i686"), "32");
@@ -114,7 +114,7 @@ TEST(module_os_version, tells_bitness_and_caption) {
 namespace runora {
 namespace {
 
-TEST(about_text, names_program_build_libraries_and_the_machine_of_the_error_report) {
+TEST(AboutText, names_program_build_libraries_and_the_machine_of_the_error_report) {
   EXPECT_EQ(pugixml_version_text(1130), "1.13");
   EXPECT_EQ(pugixml_version_text(190), "0.19");
   EXPECT_EQ(libjpeg_turbo_version_text(2001005), "2.1.5");

@@ -63,7 +63,7 @@ class Viewer {
   bool spawned_ = false;
 };
 
-TEST(trace, a_viewer_started_later_is_not_found) {
+TEST(Trace, a_viewer_started_later_is_not_found) {
   test::TempDir dir;
   ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   const std::string socket = trace_socket_path();
@@ -93,7 +93,7 @@ TEST(trace, a_viewer_started_later_is_not_found) {
   EXPECT_EQ(test::read_file(output), "");
 }
 
-TEST(trace, lines_reach_a_running_viewer) {
+TEST(Trace, lines_reach_a_running_viewer) {
   test::TempDir dir;
   ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   const std::string socket = trace_socket_path();

@@ -11,7 +11,7 @@
 namespace runora {
 namespace {
 
-TEST(NewRecordingPath, ReplacesColonsDashesAndCommasInTheFileNameOnly) {
+TEST(NewRecordingPath, replaces_colons_dashes_and_commas_in_the_file_name_only) {
   const DateTimeParts when{2019, 5, 1, 14, 3, 7};
   EXPECT_EQ(new_recording_path("/data/Races", "Spring Cup", "3", when),
             "/data/Races/Spring Cup_3_2019_05_01 14_03_07.xw3");
@@ -22,7 +22,7 @@ TEST(NewRecordingPath, ReplacesColonsDashesAndCommasInTheFileNameOnly) {
             "No event_12_2020_12_31 23_59_59.xw3");
 }
 
-TEST(ClickDebounce, StartButtonsNeedMoreThan999msCaptureAtLeast300ms) {
+TEST(ClickDebounce, start_buttons_need_more_than_999_ms_capture_at_least_300_ms) {
   struct Case {
     std::int32_t gap;
     bool start_accepts;
@@ -47,14 +47,14 @@ TEST(ClickDebounce, StartButtonsNeedMoreThan999msCaptureAtLeast300ms) {
   EXPECT_TRUE(wrap.accept(-2147483000 + 1000));
 }
 
-TEST(SettleRules, BoardInputsAfter999msCaptureEndAfter3s) {
+TEST(SettleRules, board_inputs_after_999_ms_capture_end_after_3_s) {
   EXPECT_FALSE(board_input_settled(10999, 10000));
   EXPECT_TRUE(board_input_settled(11000, 10000));
   EXPECT_FALSE(capture_end_settled(12999, 10000));
   EXPECT_TRUE(capture_end_settled(13000, 10000));
 }
 
-TEST(LampDisc, RunsFromInnerToOuterColour) {
+TEST(LampDisc, runs_from_inner_to_outer_colour) {
   const auto rings = lamp_disc_rings(rgb(255, 255, 255), rgb(15, 0, 0), 5);
   ASSERT_EQ(rings.size(), 5u);
   EXPECT_EQ(rings[0].red, 255);
@@ -67,7 +67,7 @@ TEST(LampDisc, RunsFromInnerToOuterColour) {
   EXPECT_TRUE(lamp_disc_rings(0, 0, 0).empty());
 }
 
-TEST(ArrangeForm, ControlsBesideTheTallerBlock) {
+TEST(ArrangeForm, controls_beside_the_taller_block) {
   // Frame display wider than the panel: the column goes beside the frame display.
   ArrangedForm a = Arrange_form_layout({0, 0, 800, 600}, {0, 0, 500, 70}, {0, 0, 300, 700}, 30);
   EXPECT_EQ(a.settimes.top, 601);
@@ -83,13 +83,13 @@ TEST(ArrangeForm, ControlsBesideTheTallerBlock) {
   EXPECT_EQ(a.window_height, 671);
 }
 
-TEST(HeatTexts, HeatLengthOnlyForAPositiveNumberOfMetres) {
+TEST(HeatTexts, heat_length_only_for_a_positive_number_of_metres) {
   EXPECT_EQ(heat_length_text("480"), "480 m");
   EXPECT_EQ(heat_length_text("0480"), "480 m");
   for (const char* none : {"000", "0", "", "-5", "480m", " 480", "abc"}) EXPECT_EQ(heat_length_text(none), "") << none;
 }
 
-TEST(HeatTexts, SizeFormatLineAndRate) {
+TEST(HeatTexts, size_format_line_and_rate) {
   EXPECT_EQ(recording_size_text(1, 12897484), "1/ 12.3 MB");
   EXPECT_EQ(recording_size_text(0, 0), "0/ 0.0 MB");
   EXPECT_EQ(capture_format_text("1920*1080", 200), "1920*1080, 50 fps");

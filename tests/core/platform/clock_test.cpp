@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(clock, differences_are_defined_across_the_wrap) {
+TEST(Clock, differences_are_defined_across_the_wrap) {
   struct Case {
     std::int32_t later, earlier, diff;
   };
@@ -26,7 +26,7 @@ TEST(clock, differences_are_defined_across_the_wrap) {
   }
 }
 
-TEST(clock, real_clock_is_monotonic_and_local_time_is_within_a_day) {
+TEST(Clock, real_clock_is_monotonic_and_local_time_is_within_a_day) {
   const std::int32_t a = timeGetTime();
   const std::int32_t b = timeGetTime();
   EXPECT_GE(mill_diff(b, a), 0);
@@ -35,7 +35,7 @@ TEST(clock, real_clock_is_monotonic_and_local_time_is_within_a_day) {
   EXPECT_LT(local, 86'400'000);
 }
 
-TEST(clock, test_clock_replaces_both_readings) {
+TEST(Clock, test_clock_replaces_both_readings) {
   TestClock clock{std::numeric_limits<std::int32_t>::max(), 123};
   install_test_clock(&clock);
   EXPECT_EQ(timeGetTime(), std::numeric_limits<std::int32_t>::max());

@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(do_sleep, lets_events_run_only_when_asked) {
+TEST(DoSleep, lets_events_run_only_when_asked) {
   int pumped = 0;
   set_event_pump([&] { ++pumped; });
   TestClock clock{0x7FFFFFF0, 0};  // crosses the wrap while waiting
@@ -21,7 +21,7 @@ TEST(do_sleep, lets_events_run_only_when_asked) {
   set_event_pump(nullptr);
 }
 
-TEST(do_sleep, real_wait_lasts_at_least_the_time_asked) {
+TEST(DoSleep, real_wait_lasts_at_least_the_time_asked) {
   const std::int32_t start = timeGetTime();
   Do_Sleep(25, false);
   EXPECT_GE(mill_diff(timeGetTime(), start), 25);

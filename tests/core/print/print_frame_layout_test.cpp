@@ -84,7 +84,7 @@ void expect_sheet_in_bounds(const SheetLayout& s, const SheetPage& page, const c
   }
 }
 
-TEST(layout_print_frame, single_frame_reads_top_to_bottom_on_A4_and_Letter) {
+TEST(LayoutPrintFrame, single_frame_reads_top_to_bottom_on_A4_and_Letter) {
   for (const SheetPage& page : {kA4, kLetter}) {
     const FixedMeasure m;
     const SheetLayout s = layout_print_frame(heat(), page, m);
@@ -140,7 +140,7 @@ TEST(layout_print_frame, single_frame_reads_top_to_bottom_on_A4_and_Letter) {
   }
 }
 
-TEST(layout_print_frame, a_small_frame_prints_at_its_screen_size) {
+TEST(LayoutPrintFrame, a_small_frame_prints_at_its_screen_size) {
   PrintFrameInput in = heat();
   in.picture_width = 160;
   in.picture_height = 120;
@@ -150,7 +150,7 @@ TEST(layout_print_frame, a_small_frame_prints_at_its_screen_size) {
   EXPECT_DOUBLE_EQ(s.pictures[0].height, 0.06 * 15 * 120 * 15);
 }
 
-TEST(layout_print_frame, edge_cases) {
+TEST(LayoutPrintFrame, edge_cases) {
   const FixedMeasure m;
   struct Case {
     const char* name;
@@ -254,7 +254,7 @@ TEST(layout_print_frame, edge_cases) {
   }
 }
 
-TEST(layout_print_frame, footer_stays_inside_a_short_printable_area) {
+TEST(LayoutPrintFrame, footer_stays_inside_a_short_printable_area) {
   SheetPage page = kA4;
   page.printable_height = 0.9 * page.height;  // a printer that cannot print the last tenth
   const SheetLayout s = layout_print_frame(heat(false, 250), page, FixedMeasure());

@@ -6,7 +6,7 @@
 namespace runora {
 namespace {
 
-TEST(box_time_caption, series_caption_and_name_for_printing) {
+TEST(BoxTimeCaption, series_caption_and_name_for_printing) {
   const BoxTimeCaption series = box_time_caption(2, 5, "", "Swift Lad");
   EXPECT_EQ(series.rank_line, "2     Dog: 5");
   EXPECT_EQ(series.name, "Swift Lad");
@@ -15,7 +15,7 @@ TEST(box_time_caption, series_caption_and_name_for_printing) {
   EXPECT_EQ(chosen.name, "Bolt");
 }
 
-TEST(box_time_caption, black_on_black_and_white_printers_else_yellow) {
+TEST(BoxTimeCaption, black_on_black_and_white_printers_else_yellow) {
   EXPECT_EQ(box_time_colour(true), (CaptionColour{0, 0, 0}));
   EXPECT_EQ(box_time_colour(false), (CaptionColour{255, 255, 0}));
 }
@@ -29,7 +29,7 @@ TEST(Max_Font, largest_even_size_that_fits_strictly_else_8) {
   EXPECT_EQ(Max_Font(extent, 10, 10), 8);
 }
 
-TEST(print_texts, sheet_lines_and_captions) {
+TEST(PrintTexts, sheet_lines_and_captions) {
   EXPECT_EQ(printed_by_text("Runora_HDMI", "1.2.3", "2026-12-12 16:31:36"),
             "Printed by Runora_HDMI version 1.2.3 at: 2026-12-12 16:31:36");
   EXPECT_EQ(sheet_footer_text("Printed by X", "Office"), "Printed by X printer: Office");
@@ -40,20 +40,20 @@ TEST(print_texts, sheet_lines_and_captions) {
   EXPECT_EQ(progress_caption(kPrintingResultsOn, "Office"), "Printing results on\nOffice");
 }
 
-TEST(sheet_pdf_path, beside_the_recording_with_its_name) {
+TEST(SheetPdfPath, beside_the_recording_with_its_name) {
   EXPECT_EQ(sheet_pdf_path("/races/Cup_Heat 3.xw3"), "/races/Cup_Heat 3.pdf");
   EXPECT_EQ(sheet_pdf_path("/races/v1.2/heat"), "/races/v1.2/heat.pdf");
   EXPECT_EQ(sheet_pdf_path("/races/a.b.xw3"), "/races/a.b.pdf");
   EXPECT_EQ(sheet_pdf_path(""), "");
 }
 
-TEST(printer_takes_paper_bin, not_for_pdf_printers) {
+TEST(PrinterTakesPaperBin, not_for_pdf_printers) {
   EXPECT_TRUE(printer_takes_paper_bin("Office Laser"));
   EXPECT_FALSE(printer_takes_paper_bin("Print to File (PDF)"));
   EXPECT_FALSE(printer_takes_paper_bin("cups-pdf"));
 }
 
-TEST(progress_window, percent_range_and_geometry) {
+TEST(ProgressWindow, percent_range_and_geometry) {
   EXPECT_TRUE(percent_in_range(0, 0, 100));
   EXPECT_TRUE(percent_in_range(100, 0, 100));
   EXPECT_FALSE(percent_in_range(101, 0, 100));

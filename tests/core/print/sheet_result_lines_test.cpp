@@ -17,7 +17,7 @@ std::vector<std::string> texts(const std::vector<SheetResultLine>& lines) {
   return out;
 }
 
-TEST(sheet_result_lines, columns_dense_ranks_codes_and_box_delay) {
+TEST(SheetResultLines, columns_dense_ranks_codes_and_box_delay) {
   struct Case {
     const char* name;
     std::vector<test::DogResult> dogs;
@@ -63,14 +63,14 @@ TEST(sheet_result_lines, columns_dense_ranks_codes_and_box_delay) {
   }
 }
 
-TEST(sheet_result_lines, only_dead_heat_lines_are_italic) {
+TEST(SheetResultLines, only_dead_heat_lines_are_italic) {
   const auto lines = sheet_result_lines(ranked({{1, "A", 29'000, 0}, {2, "B", 29'000, 0, true}}), 0);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_FALSE(lines[0].dead_heat);
   EXPECT_TRUE(lines[1].dead_heat);
 }
 
-TEST(fit_to_characters, counts_characters_not_bytes) {
+TEST(FitToCharacters, counts_characters_not_bytes) {
   EXPECT_EQ(fit_to_characters("Bolt", 6), "Bolt  ");
   EXPECT_EQ(fit_to_characters("Björk Åse", 6), "Björk ");
   EXPECT_EQ(fit_to_characters("Åå", 3), "Åå ");
@@ -79,7 +79,7 @@ TEST(fit_to_characters, counts_characters_not_bytes) {
   EXPECT_EQ(fit_to_characters("", 2), "  ");
 }
 
-TEST(photo_series_entries, ranked_dogs_up_to_the_first_without_a_time) {
+TEST(PhotoSeriesEntries, ranked_dogs_up_to_the_first_without_a_time) {
   struct Case {
     const char* name;
     std::vector<test::DogResult> dogs;

@@ -6,7 +6,7 @@
 namespace runora {
 namespace {
 
-TEST(latin1_text, characters_outside_latin1_are_listed_once_in_order) {
+TEST(Latin1Text, characters_outside_latin1_are_listed_once_in_order) {
   struct Case {
     const char* name;
     std::string text;
@@ -23,7 +23,7 @@ TEST(latin1_text, characters_outside_latin1_are_listed_once_in_order) {
   for (const Case& c : cases) EXPECT_EQ(characters_outside_latin1(c.text), c.outside) << c.name;
 }
 
-TEST(latin1_text, refusal_message_names_the_characters) {
+TEST(Latin1Text, refusal_message_names_the_characters) {
   EXPECT_EQ(latin1_refusal_message("Björn"), "");
   const std::string one = latin1_refusal_message("Čapek");
   EXPECT_EQ(one.rfind("This character cannot be stored in the recording: \"Č\".", 0), 0u) << one;

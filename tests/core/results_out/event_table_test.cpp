@@ -22,7 +22,7 @@ test::HeatEntry heat_of(const std::string& event, const std::string& id, const s
   return h;
 }
 
-TEST(collect_event_table, groups_by_event_in_running_order_and_lists_what_cannot_be_read) {
+TEST(CollectEventTable, groups_by_event_in_running_order_and_lists_what_cannot_be_read) {
   test::TempDir dir;
   // File names in an order unrelated to the running order.
   test::write_recording(dir.file("a.xw3"), heat_of("Evening", "2", "01.05.2024 19:10:00"));
@@ -74,7 +74,7 @@ TEST(collect_event_table, groups_by_event_in_running_order_and_lists_what_cannot
   EXPECT_LT(json.find("\"event\":\"Morning\""), json.find("\"event\":\"Evening\""));
 }
 
-TEST(collect_event_table, a_heat_number_with_blanks_around_it_is_ordered_as_a_number) {
+TEST(CollectEventTable, a_heat_number_with_blanks_around_it_is_ordered_as_a_number) {
   test::TempDir dir;
   test::write_recording(dir.file("a.xw3"), heat_of("Noon", "9", "01.05.2024 12:00:00"));
   test::write_recording(dir.file("b.xw3"), heat_of("Noon", "\t8 ", "01.05.2024 12:30:00"));
@@ -86,7 +86,7 @@ TEST(collect_event_table, a_heat_number_with_blanks_around_it_is_ordered_as_a_nu
   EXPECT_EQ(groups[0].heats[1]->recording, "a.xw3");
 }
 
-TEST(collect_event_table, a_folder_that_cannot_be_listed_throws) {
+TEST(CollectEventTable, a_folder_that_cannot_be_listed_throws) {
   EXPECT_THROW(collect_event_table("/no/such/folder/anywhere"), std::filesystem::filesystem_error);
 }
 

@@ -18,7 +18,7 @@ HeatResult result_of(const test::HeatEntry& heat) {
   return heat_result(header, c, "heat.xw3");
 }
 
-TEST(result_lines, times_carry_the_box_delay_and_each_dog_its_time_behind_the_nearest_timed_dog_in_front) {
+TEST(ResultLines, times_carry_the_box_delay_and_each_dog_its_time_behind_the_nearest_timed_dog_in_front) {
   test::HeatEntry heat;
   heat.box_delay = 120;
   heat.boxes = {{1, 30'000, 11'000, 1}, {2, 30'040, 0, 2},        {3, 30'040, 0, 3, true},
@@ -51,7 +51,7 @@ TEST(result_lines, times_carry_the_box_delay_and_each_dog_its_time_behind_the_ne
   EXPECT_EQ(lines[0].row->time_text, Display_Mill_Time(30'120, true));
 }
 
-TEST(heat_result, heading_comes_from_the_header_and_missing_elements_read_empty) {
+TEST(HeatResult, heading_comes_from_the_header_and_missing_elements_read_empty) {
   const HeatResult r = result_of(test::every_status_heat());
   EXPECT_EQ(r.event, "Spring Derby");
   EXPECT_EQ(r.heat_id, "3");
@@ -69,7 +69,7 @@ TEST(heat_result, heading_comes_from_the_header_and_missing_elements_read_empty)
   EXPECT_EQ(stored_box_delay(full), 120);
 }
 
-TEST(iso_start_time, only_a_well_formed_stored_start_becomes_an_iso_time) {
+TEST(IsoStartTime, only_a_well_formed_stored_start_becomes_an_iso_time) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"01.05.2024 14:32:10", "2024-05-01T14:32:10"},
       {"31.12.1999 23:59:59", "1999-12-31T23:59:59"},
@@ -84,7 +84,7 @@ TEST(iso_start_time, only_a_well_formed_stored_start_becomes_an_iso_time) {
   for (const auto& [text, iso] : cases) EXPECT_EQ(iso_start_time(text), iso) << text;
 }
 
-TEST(seconds_text, rounds_exactly_as_the_time_texts_do) {
+TEST(SecondsText, rounds_exactly_as_the_time_texts_do) {
   // Below a minute the compact time text is the seconds text with a decimal comma.
   for (std::int32_t ms = 0; ms < 60'000; ms += 1) {
     const std::string shown = Display_Mill_Time(ms, true);

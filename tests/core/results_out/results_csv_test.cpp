@@ -68,7 +68,7 @@ EventTable day() {
   return table;
 }
 
-TEST(event_results_csv, opens_back_as_one_header_row_and_one_row_per_box_with_the_locale_decimal_comma) {
+TEST(EventResultsCsv, opens_back_as_one_header_row_and_one_row_per_box_with_the_locale_decimal_comma) {
   const CsvStyle style = spreadsheet_csv_style(',');
   EXPECT_EQ(style.field_separator, ';');
   const std::string csv = event_results_csv(day(), style);
@@ -99,7 +99,7 @@ TEST(event_results_csv, opens_back_as_one_header_row_and_one_row_per_box_with_th
   }
 }
 
-TEST(heat_results_csv, plain_csv_has_decimal_points_commas_and_no_byte_order_mark) {
+TEST(HeatResultsCsv, plain_csv_has_decimal_points_commas_and_no_byte_order_mark) {
   const std::string csv = heat_results_csv(day().heats.front(), CsvStyle{});
   ASSERT_EQ(csv.rfind("Rank,", 0), 0U);
   const Table t = read_csv(csv, ',');

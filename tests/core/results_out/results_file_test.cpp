@@ -12,14 +12,14 @@
 namespace runora {
 namespace {
 
-TEST(results_file_path, sits_beside_the_recording_under_its_name) {
+TEST(ResultsFilePath, sits_beside_the_recording_under_its_name) {
   EXPECT_EQ(results_file_path("/track/Derby_3.xw3"), "/track/Derby_3.results.json");
   EXPECT_EQ(results_file_path("/track/Derby_3.XW3"), "/track/Derby_3.results.json");
   EXPECT_EQ(results_file_path("/track/odd.name"), "/track/odd.name.results.json");
   EXPECT_EQ(results_file_path("heat.xw3"), "heat.results.json");
 }
 
-TEST(write_results_file, writes_changes_and_leaves_an_unchanged_file_alone) {
+TEST(WriteResultsFile, writes_changes_and_leaves_an_unchanged_file_alone) {
   test::TempDir dir;
   const std::string rec = dir.file("h.xw3");
   EXPECT_EQ(write_results_file(rec, "{\"v\":1}\n").write, ResultsFileWrite::Written);
@@ -36,7 +36,7 @@ TEST(write_results_file, writes_changes_and_leaves_an_unchanged_file_alone) {
 
 // A write that fails half-way (here: the file-size limit, which binds the superuser too) leaves
 // the results file that was there exactly as it was, and no temporary file behind.
-TEST(write_results_file, a_failed_write_leaves_the_previous_file_unchanged) {
+TEST(WriteResultsFile, a_failed_write_leaves_the_previous_file_unchanged) {
   test::TempDir dir;
   const std::string rec = dir.file("h.xw3");
   const std::string old_json = "{\"old\":true}\n";

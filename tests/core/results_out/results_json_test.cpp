@@ -22,7 +22,7 @@ HeatResult every_status() {
 // The fixture was read line by line against the heat: DH shares rank 1, the split carries the box
 // delay, every code has its status and no time, and the quote and the e-diaeresis of the dog's
 // name survive as JSON.
-TEST(heat_results_json, a_heat_with_every_status_and_a_dead_heat_matches_the_fixture) {
+TEST(HeatResultsJson, a_heat_with_every_status_and_a_dead_heat_matches_the_fixture) {
   const std::string fixture = std::string(RESULTS_OUT_FIXTURES) + "/heat_every_status.json";
   // After a deliberate change of the layout: RESULTS_OUT_WRITE_FIXTURE=1, then read the diff.
   if (std::getenv("RESULTS_OUT_WRITE_FIXTURE") != nullptr)
@@ -32,7 +32,7 @@ TEST(heat_results_json, a_heat_with_every_status_and_a_dead_heat_matches_the_fix
   EXPECT_EQ(heat_results_json(every_status(), JsonLayout::Indented), expected);
 }
 
-TEST(heat_results_json, compact_form_is_one_line_with_the_same_members) {
+TEST(HeatResultsJson, compact_form_is_one_line_with_the_same_members) {
   const std::string compact = heat_results_json(every_status(), JsonLayout::Compact);
   EXPECT_EQ(compact.find('\n'), std::string::npos);
   std::string indented = heat_results_json(every_status(), JsonLayout::Indented);
@@ -49,7 +49,7 @@ TEST(heat_results_json, compact_form_is_one_line_with_the_same_members) {
   EXPECT_EQ(stripped, compact);
 }
 
-TEST(json_string, escapes_what_json_requires_and_repairs_broken_utf8) {
+TEST(JsonString, escapes_what_json_requires_and_repairs_broken_utf8) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "\"plain\""},
       {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
@@ -65,7 +65,7 @@ TEST(json_string, escapes_what_json_requires_and_repairs_broken_utf8) {
   for (const auto& [in, out] : cases) EXPECT_EQ(json_string(in), out) << in;
 }
 
-TEST(heat_state_json, names_the_state_and_the_heat) {
+TEST(HeatStateJson, names_the_state_and_the_heat) {
   const std::string json = heat_state_json(every_status(), "started");
   EXPECT_NE(json.find("\"format\":\"runora-heat-state\""), std::string::npos);
   EXPECT_NE(json.find("\"state\":\"started\""), std::string::npos);

@@ -19,7 +19,7 @@ TrackSimulator real_track(std::uint32_t seed, SimRealism realism = SimRealism::t
   return TrackSimulator(TrackSettings{.seed = seed, .format = kSmall, .realism = realism});
 }
 
-TEST(sim_realism, seeded_and_reproducible) {
+TEST(SimRealism, seeded_and_reproducible) {
   EXPECT_TRUE(TrackSettings{}.realism.is_clean()) << "existing users keep the clean drawing";
   TrackSimulator a = real_track(7);
   TrackSimulator b = real_track(7);
@@ -61,7 +61,7 @@ TEST(sim_realism, seeded_and_reproducible) {
   EXPECT_NEAR(std::sqrt(sum_sq / count - mean * mean), 3.0, 0.3);
 }
 
-TEST(sim_realism, truth_and_noses_stay_where_they_were) {
+TEST(SimRealism, truth_and_noses_stay_where_they_were) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     TrackSimulator clean(TrackSettings{.seed = seed, .format = kSmall});
     TrackSimulator real = real_track(seed);
@@ -83,7 +83,7 @@ TEST(sim_realism, truth_and_noses_stay_where_they_were) {
   EXPECT_EQ(real.realism(), SimRealism::track_camera()) << "a refused setting leaves the old ones";
 }
 
-TEST(sim_realism, blurred_nose_is_half_way_at_the_picture_moment) {
+TEST(SimRealism, blurred_nose_is_half_way_at_the_picture_moment) {
   // Only blur: the nose's smeared edge crosses half way from sand to coat where the geometry puts
   // the nose at the picture's time.
   SimRealism blur_only;

@@ -31,7 +31,7 @@ struct RecordingObserver : TrackObserver {
 
 std::vector<std::uint8_t> bytes_of(const SimFrame& f) { return {f.data(), f.data() + f.size_bytes()}; }
 
-TEST(track_simulator, same_seed_same_race_other_seed_other_race) {
+TEST(TrackSimulator, same_seed_same_race_other_seed_other_race) {
   TrackSimulator a(TrackSettings{.seed = 7});
   TrackSimulator b(TrackSettings{.seed = 7});
   TrackSimulator c(TrackSettings{.seed = 8});
@@ -49,7 +49,7 @@ TEST(track_simulator, same_seed_same_race_other_seed_other_race) {
   EXPECT_EQ(bytes_of(fa), bytes_of(fb));
 }
 
-TEST(track_simulator, every_nose_reaches_the_line_exactly_at_its_true_time) {
+TEST(TrackSimulator, every_nose_reaches_the_line_exactly_at_its_true_time) {
   for (const SimFormat& format : sim_camera_formats()) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       TrackSimulator track(TrackSettings{.seed = seed, .format = format});
@@ -65,7 +65,7 @@ TEST(track_simulator, every_nose_reaches_the_line_exactly_at_its_true_time) {
   }
 }
 
-TEST(track_simulator, race_times_are_those_of_a_greyhound_race) {
+TEST(TrackSimulator, race_times_are_those_of_a_greyhound_race) {
   TrackSimulator track(TrackSettings{.seed = 3, .race_length_m = 480});
   for (int box = 1; box <= 6; ++box) {
     EXPECT_GT(track.true_crossing_ms(box), 26'000);
@@ -79,7 +79,7 @@ TEST(track_simulator, race_times_are_those_of_a_greyhound_race) {
   EXPECT_THROW(track.true_crossing_ms(7), Failure);
 }
 
-TEST(track_simulator, some_seeds_give_dead_heats_and_near_dead_heats) {
+TEST(TrackSimulator, some_seeds_give_dead_heats_and_near_dead_heats) {
   bool dead_heat = false;
   bool near_dead_heat = false;
   for (std::uint32_t seed = 1; seed <= 60 && !(dead_heat && near_dead_heat); ++seed) {
@@ -97,7 +97,7 @@ TEST(track_simulator, some_seeds_give_dead_heats_and_near_dead_heats) {
 }
 
 // The picture agrees with the model: just behind the nose is dog, just ahead of it is track.
-TEST(track_simulator, pictures_show_each_nose_where_the_model_says) {
+TEST(TrackSimulator, pictures_show_each_nose_where_the_model_says) {
   for (const SimFormat& format : {SimFormat{1920, 1080, 50, false}, SimFormat{720, 576, 50, false}}) {
     TrackSimulator track(TrackSettings{.seed = 11, .format = format});
     SimFrame empty;
@@ -120,7 +120,7 @@ TEST(track_simulator, pictures_show_each_nose_where_the_model_says) {
   }
 }
 
-TEST(track_simulator, pictures_are_bottom_up_with_padded_rows) {
+TEST(TrackSimulator, pictures_are_bottom_up_with_padded_rows) {
   TrackSimulator track(TrackSettings{.format = SimFormat{721, 577, 50, false}});
   SimFrame frame;
   track.render(0.0, frame);
@@ -135,7 +135,7 @@ TEST(track_simulator, pictures_are_bottom_up_with_padded_rows) {
   EXPECT_EQ(frame.row_from_top(300)[360 * 3], 250);
 }
 
-TEST(track_simulator, interlaced_frames_show_the_odd_lines_one_field_later) {
+TEST(TrackSimulator, interlaced_frames_show_the_odd_lines_one_field_later) {
   TrackSimulator track(TrackSettings{.seed = 5, .format = SimFormat{720, 576, 25, true}});
   const double t = track.plan().leader_crossing_ms() - 10.0;
   SimFrame interlaced;

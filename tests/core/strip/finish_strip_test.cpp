@@ -24,7 +24,7 @@ namespace {
 
 using test::TempDir;
 
-TEST(line_samples, points_one_row_apart_from_the_upper_end) {
+TEST(LineSamples, points_one_row_apart_from_the_upper_end) {
   const std::vector<SamplePoint> upright = line_sample_points({{10, 20}, {10, 24}});
   ASSERT_EQ(upright.size(), 5u);
   EXPECT_EQ(upright.front().y, 20.0);
@@ -39,7 +39,7 @@ TEST(line_samples, points_one_row_apart_from_the_upper_end) {
   EXPECT_EQ(line_sample_points({{5, 5}, {5, 5}}).size(), 1u);
 }
 
-TEST(line_samples, weighted_between_the_four_pixels_around_a_point) {
+TEST(LineSamples, weighted_between_the_four_pixels_around_a_point) {
   cDIBSection picture;
   ASSERT_TRUE(picture.Create(3, 2));
   picture.set_pixel(0, 0, {0, 0, 0});
@@ -167,7 +167,7 @@ TEST_F(StripTest, refuses_what_cannot_be_a_strip_and_stops_when_told) {
   EXPECT_LE(strip.unreadable, 1);
 }
 
-TEST(strip_picture, time_scale_in_seconds_and_hundredths) {
+TEST(StripPicture, time_scale_in_seconds_and_hundredths) {
   FinishStrip strip;
   ASSERT_TRUE(strip.picture.Create(50, 20));
   for (int i = 0; i < 50; ++i) {

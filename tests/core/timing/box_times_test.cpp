@@ -9,7 +9,7 @@ namespace runora {
 namespace {
 
 
-TEST(set_time, goal_click_stores_time_frame_click_and_dead_heat_flag) {
+TEST(SetTime, goal_click_stores_time_frame_click_and_dead_heat_flag) {
   test::FailureRecorder failures;
   Cls_XML_header h;
   h.Create_Header();
@@ -24,7 +24,7 @@ TEST(set_time, goal_click_stores_time_frame_click_and_dead_heat_flag) {
   EXPECT_TRUE(failures.records.empty());
 }
 
-TEST(set_time, split_click_stores_split_only_and_leaves_the_toggles_armed) {
+TEST(SetTime, split_click_stores_split_only_and_leaves_the_toggles_armed) {
   Cls_XML_header h;
   h.Create_Header();
   h.Runo_Heat_Click_Time(2, 77);
@@ -40,7 +40,7 @@ TEST(set_time, split_click_stores_split_only_and_leaves_the_toggles_armed) {
   EXPECT_TRUE(arming.no_time);
 }
 
-TEST(set_time, dead_heat_marks_one_goal_click_and_is_then_disarmed) {
+TEST(SetTime, dead_heat_marks_one_goal_click_and_is_then_disarmed) {
   Cls_XML_header h;
   h.Create_Header();
   ClickArming arming;
@@ -55,7 +55,7 @@ TEST(set_time, dead_heat_marks_one_goal_click_and_is_then_disarmed) {
   EXPECT_FALSE(h.Runo_dead_heat(4));
 }
 
-TEST(set_time, no_time_stores_the_code_of_the_chosen_kind) {
+TEST(SetTime, no_time_stores_the_code_of_the_chosen_kind) {
   struct Case {
     NoTimeKind kind;
     std::int32_t code;
@@ -85,7 +85,7 @@ TEST(set_time, no_time_stores_the_code_of_the_chosen_kind) {
   }
 }
 
-TEST(set_time, failures_are_reported_and_stop_the_routine) {
+TEST(SetTime, failures_are_reported_and_stop_the_routine) {
   struct Case {
     std::int16_t box;
     bool empty_header;
@@ -108,7 +108,7 @@ TEST(set_time, failures_are_reported_and_stop_the_routine) {
   }
 }
 
-TEST(set_interpolated_time, marked_in_an_element_older_readers_ignore) {
+TEST(SetInterpolatedTime, marked_in_an_element_older_readers_ignore) {
   test::FailureRecorder failures;
   Cls_XML_header h;
   h.Create_Header();
@@ -145,7 +145,7 @@ TEST(set_interpolated_time, marked_in_an_element_older_readers_ignore) {
   EXPECT_TRUE(failures.records.empty());
 }
 
-TEST(clear_all_results, wipes_boxes_one_to_eight) {
+TEST(ClearAllResults, wipes_boxes_one_to_eight) {
   test::FailureRecorder failures;
   Cls_XML_header h;
   h.Create_Header();

@@ -72,7 +72,7 @@ TEST_F(LoadCompensations, a_value_that_is_no_number_is_reported_and_stops_the_lo
   EXPECT_EQ(c.box_delay, 3);
 }
 
-TEST(compensations_from_texts, whole_32_bit_numbers_only) {
+TEST(CompensationsFromTexts, whole_32_bit_numbers_only) {
   test::FailureRecorder failures;
   Compensations c;
   EXPECT_TRUE(compensations_from_texts(" 180 ", "-20", "12.5", c));

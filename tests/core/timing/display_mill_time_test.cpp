@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(display_mill_time, full_and_compact_forms) {
+TEST(DisplayMillTime, full_and_compact_forms) {
   struct Case {
     std::int32_t mill;
     const char* full;

@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(frame_elapsed, timestamp_minus_start_plus_two_plus_field_minus_compensation) {
+TEST(FrameElapsed, timestamp_minus_start_plus_two_plus_field_minus_compensation) {
   struct Case {
     std::int32_t capture, start;
     bool second_field;
@@ -29,7 +29,7 @@ TEST(frame_elapsed, timestamp_minus_start_plus_two_plus_field_minus_compensation
   }
 }
 
-TEST(frame_elapsed, goal_compensation_text_is_rounded_to_whole_milliseconds) {
+TEST(FrameElapsed, goal_compensation_text_is_rounded_to_whole_milliseconds) {
   const std::pair<const char*, std::int32_t> cases[] = {
       {"200", 200}, {"0000", 0},       {"12.5", 12}, {"13.5", 14},
       {"-40", -40}, {"abc", 0},        {"", 0},      {"99999999999", std::numeric_limits<std::int32_t>::max()},
@@ -37,7 +37,7 @@ TEST(frame_elapsed, goal_compensation_text_is_rounded_to_whole_milliseconds) {
   for (const auto& [text, mill] : cases) EXPECT_EQ(goal_compensation_mill(text), mill) << text;
 }
 
-TEST(frame_elapsed, add_hundredth_adds_exactly_ten_milliseconds) {
+TEST(FrameElapsed, add_hundredth_adds_exactly_ten_milliseconds) {
   EXPECT_EQ(box_click_time(29'870, true), 29'880);
   EXPECT_EQ(box_click_time(29'870, false), 29'870);
 }

@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(heat_window_rate, median_spacing_of_the_time_stamps) {
+TEST(HeatWindowRate, median_spacing_of_the_time_stamps) {
   struct Case {
     const char* name;
     std::vector<std::int32_t> stamps;

@@ -9,7 +9,7 @@ constexpr GoalLine kUpright{{300, 100}, {300, 1000}};
 // Leans 100 pixels to the right over 900 rows: at y = 550 it is at x = 350.
 constexpr GoalLine kSlanted{{300, 100}, {400, 1000}};
 
-TEST(interpolated_crossing, table_of_crossings) {
+TEST(InterpolatedCrossing, table_of_crossings) {
   struct Case {
     const char* what;
     NoseMark before;
@@ -38,7 +38,7 @@ TEST(interpolated_crossing, table_of_crossings) {
   }
 }
 
-TEST(interpolated_crossing, refusals_say_why) {
+TEST(InterpolatedCrossing, refusals_say_why) {
   struct Case {
     const char* what;
     NoseMark before;
@@ -61,7 +61,7 @@ TEST(interpolated_crossing, refusals_say_why) {
   }
 }
 
-TEST(interpolated_crossing, stored_in_whole_milliseconds) {
+TEST(InterpolatedCrossing, stored_in_whole_milliseconds) {
   const auto stored = [](double before_x, double after_x) {
     return interpolate_crossing({1000, before_x, 500}, {1020, after_x, 500}, kUpright).stored_ms();
   };

@@ -7,7 +7,7 @@
 namespace runora {
 namespace {
 
-TEST(margin_lengths, words_at_and_below_every_threshold) {
+TEST(MarginLengths, words_at_and_below_every_threshold) {
   struct Case {
     std::int32_t behind_ms;
     const char* margin;
@@ -31,7 +31,7 @@ RankedResultRow timed(std::int32_t time, bool dead_heat = false) {
   return row;
 }
 
-TEST(margin_lengths, rows_measure_from_the_timed_row_above) {
+TEST(MarginLengths, rows_measure_from_the_timed_row_above) {
   RankedResultRow disqualified;
   disqualified.time = time_code::disqualified;
   disqualified.kind = ResultKind::Disqualified;

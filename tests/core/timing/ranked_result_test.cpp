@@ -49,7 +49,7 @@ std::vector<std::string> column(const std::vector<RankedResultRow>& rows, std::s
 
 constexpr std::int32_t kNotSet = time_code::not_set;
 
-TEST(sort_result_array, ascending_time_then_click_order_then_codes) {
+TEST(SortResultArray, ascending_time_then_click_order_then_codes) {
   struct Case {
     const char* name;
     std::vector<BoxResult> boxes;
@@ -82,7 +82,7 @@ TEST(sort_result_array, ascending_time_then_click_order_then_codes) {
   }
 }
 
-TEST(ranked_result_rows, dead_heats_share_a_rank_and_the_next_rank_is_skipped) {
+TEST(RankedResultRows, dead_heats_share_a_rank_and_the_next_rank_is_skipped) {
   ResultArray a = array_of({{30'000, kNotSet, 1, false},
                             {30'500, kNotSet, 2, false},
                             {30'500, kNotSet, 3, true},
@@ -99,7 +99,7 @@ TEST(ranked_result_rows, dead_heats_share_a_rank_and_the_next_rank_is_skipped) {
   EXPECT_FALSE(rows[1].dead_heat);
 }
 
-TEST(ranked_result_rows, a_dead_heat_on_the_first_row_still_ranks_first) {
+TEST(RankedResultRows, a_dead_heat_on_the_first_row_still_ranks_first) {
   ResultArray a = array_of({{30'000, kNotSet, 1, true}, {30'000, kNotSet, 2, true}, {31'000, kNotSet, 3, false},
                             {kNotSet, kNotSet, 0, false}, {kNotSet, kNotSet, 0, false}, {kNotSet, kNotSet, 0, false}});
   a.Sort_Result_Array();
@@ -108,7 +108,7 @@ TEST(ranked_result_rows, a_dead_heat_on_the_first_row_still_ranks_first) {
             (std::vector<std::string>{"1", "1", "3", "---", "---", "---"}));
 }
 
-TEST(ranked_result_rows, texts_of_times_splits_and_codes) {
+TEST(RankedResultRows, texts_of_times_splits_and_codes) {
   ResultArray a = array_of({{29'870, 12'340, 1, false},                  // box 1: time and split
                             {30'120, kNotSet, 2, false},                 // box 2: no split
                             {time_code::disqualified, 12'000, 3, false}, // box 3: DSQ
@@ -139,7 +139,7 @@ TEST(ranked_result_rows, texts_of_times_splits_and_codes) {
   EXPECT_EQ(rows[5].position, 6);
 }
 
-TEST(ranked_result_rows, negative_and_extreme_times_are_shown_without_overflow) {
+TEST(RankedResultRows, negative_and_extreme_times_are_shown_without_overflow) {
   ResultArray a = array_of({{-500, -20, 1, false}, {888'885, 888'885, 2, false}, {kNotSet, kNotSet, 0, false},
                             {kNotSet, kNotSet, 0, false}, {kNotSet, kNotSet, 0, false}, {kNotSet, kNotSet, 0, false}});
   a.Sort_Result_Array();
@@ -154,7 +154,7 @@ TEST(ranked_result_rows, negative_and_extreme_times_are_shown_without_overflow) 
   EXPECT_EQ(plain[1].time_text, "14:48,88");  // 888885 ms: the largest time, 14:48.885 to the even hundredth
 }
 
-TEST(ranked_result_rows, from_the_header_after_box_clicks) {
+TEST(RankedResultRows, from_the_header_after_box_clicks) {
   test::FailureRecorder failures;
   Cls_XML_header h;
   h.Create_Header();
@@ -187,7 +187,7 @@ TEST(ranked_result_rows, from_the_header_after_box_clicks) {
   EXPECT_TRUE(failures.records.empty());
 }
 
-TEST(load_result_array, an_unreadable_header_is_reported_and_leaves_rows_without_times) {
+TEST(LoadResultArray, an_unreadable_header_is_reported_and_leaves_rows_without_times) {
   test::FailureRecorder failures;
   Cls_XML_header h;
   h.XML_string("<DAV_header><runora><box id='1'><dog_name>Ace</dog_name><dog_heat_time>28000</dog_heat_time>"
@@ -209,7 +209,7 @@ TEST(load_result_array, an_unreadable_header_is_reported_and_leaves_rows_without
   EXPECT_THROW((void)a.row(7), std::out_of_range);
 }
 
-TEST(box_delay_label_text, shown_from_one_millisecond_on) {
+TEST(BoxDelayLabelText, shown_from_one_millisecond_on) {
   EXPECT_EQ(box_delay_label_text(0), std::nullopt);
   EXPECT_EQ(box_delay_label_text(-5), std::nullopt);
   EXPECT_EQ(box_delay_label_text(1), "Box delay = 1ms");

@@ -5,7 +5,7 @@
 namespace runora {
 namespace {
 
-TEST(slider_positions, fields_only_for_interlaced_frames_of_an_interlaced_rate) {
+TEST(SliderPositions, fields_only_for_interlaced_frames_of_an_interlaced_rate) {
   struct Case {
     std::int32_t fps;
     bool interlaced_flag;
@@ -30,7 +30,7 @@ TEST(slider_positions, fields_only_for_interlaced_frames_of_an_interlaced_rate) 
     EXPECT_EQ(slider_counts_fields(fps, rate_is_interlaced(fps)), rate_is_interlaced(fps)) << fps;
 }
 
-TEST(slider_positions, a_position_names_one_frame_and_field) {
+TEST(SliderPositions, a_position_names_one_frame_and_field) {
   EXPECT_EQ(slider_positions(20, true), 40);
   EXPECT_EQ(slider_positions(20, false), 20);
   EXPECT_EQ(slider_positions(0, true), 0);

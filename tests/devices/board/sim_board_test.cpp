@@ -181,14 +181,14 @@ TEST_F(SimBoardTest, closing_the_board_object_drops_its_queued_events) {
   EXPECT_EQ(calls, 1) << "only the attach, handled before the board object went";
 }
 
-TEST(board_library, creates_the_simulator_board_by_default) {
+TEST(BoardLibrary, creates_the_simulator_board_by_default) {
   test::core_app();
   auto board = board_library().create_board_object();
   ASSERT_NE(board, nullptr);
   EXPECT_NE(board->library_version().find("Phidget21 - Version 2.1.8"), std::string::npos);
 }
 
-TEST(board_library, a_backend_that_is_missing_or_cannot_work_here_fails_like_a_missing_library) {
+TEST(BoardLibrary, a_backend_that_is_missing_or_cannot_work_here_fails_like_a_missing_library) {
   BoardLibrary library;
   library.add_backend({"gpio", [] { return false; }, [] { return std::unique_ptr<BoardObject>(); }});
   for (const char* name : {"sim", "gpio"}) {

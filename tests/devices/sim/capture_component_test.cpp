@@ -25,7 +25,7 @@ FakeCaptureComponent two_sources() {
   });
 }
 
-TEST(capture_component, source_names_are_video_1_to_10) {
+TEST(CaptureComponent, source_names_are_video_1_to_10) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases{
       {"video:1", 1}, {"video:10", 10}, {"video:0", std::nullopt}, {"video:11", std::nullopt},
       {"video:", std::nullopt}, {"video:1a", std::nullopt}, {"Video:1", std::nullopt}, {"video:-1", std::nullopt},
@@ -33,7 +33,7 @@ TEST(capture_component, source_names_are_video_1_to_10) {
   for (const auto& [name, number] : cases) EXPECT_EQ(capture_source_number(name), number) << name;
 }
 
-TEST(capture_component, open_stops_at_the_first_missing_source_and_keeps_the_open_one) {
+TEST(CaptureComponent, open_stops_at_the_first_missing_source_and_keeps_the_open_one) {
   FakeCaptureComponent c = two_sources();
   EXPECT_TRUE(c.open_source("video:2"));
   EXPECT_EQ(c.get("sourceFriendlyName"), "Webcam");
@@ -46,7 +46,7 @@ TEST(capture_component, open_stops_at_the_first_missing_source_and_keeps_the_ope
   EXPECT_EQ(c.get("numprops"), "3");
 }
 
-TEST(capture_component, named_properties) {
+TEST(CaptureComponent, named_properties) {
   FakeCaptureComponent c = two_sources();
   EXPECT_THROW(c.get("sourceFriendlyName"), Failure) << "no source open";
   ASSERT_TRUE(c.open_source("video:1"));
@@ -81,7 +81,7 @@ TEST(capture_component, named_properties) {
   EXPECT_EQ(c.get("MaxInterval"), "0");
 }
 
-TEST(capture_component, frames_reach_the_sink_from_run_to_stop) {
+TEST(CaptureComponent, frames_reach_the_sink_from_run_to_stop) {
   FakeCaptureComponent c = two_sources();
   std::vector<std::int32_t> widths;
   const int cookie = c.advise([&](const FrameView& f) { widths.push_back(f.width); });
@@ -105,7 +105,7 @@ TEST(capture_component, frames_reach_the_sink_from_run_to_stop) {
   EXPECT_FALSE(c.advised());
 }
 
-TEST(capture_component, a_failing_sink_loses_only_that_frame) {
+TEST(CaptureComponent, a_failing_sink_loses_only_that_frame) {
   FakeCaptureComponent c = two_sources();
   int calls = 0;
   c.advise([&](const FrameView&) {
@@ -119,7 +119,7 @@ TEST(capture_component, a_failing_sink_loses_only_that_frame) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST(capture_component, pattern_frames_are_bottom_up_bgr_with_padded_rows) {
+TEST(CaptureComponent, pattern_frames_are_bottom_up_bgr_with_padded_rows) {
   FakeCaptureComponent c({{{"Odd", ""}, {format(35, 39, 400000)}}});
   FrameView seen;
   std::vector<std::uint8_t> copy;
@@ -140,7 +140,7 @@ TEST(capture_component, pattern_frames_are_bottom_up_bgr_with_padded_rows) {
   EXPECT_EQ(copy[38 * 108 + 4 * 3 + 1], 0);
 }
 
-TEST(capture_component, fake_can_fail_any_call_once_and_logs_calls) {
+TEST(CaptureComponent, fake_can_fail_any_call_once_and_logs_calls) {
   FakeCaptureComponent c = two_sources();
   c.fail_next("run");
   ASSERT_TRUE(c.open_source("video:1"));

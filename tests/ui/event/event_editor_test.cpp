@@ -114,7 +114,7 @@ class EventEditor : public ::testing::Test {
   int changes = 0;
 };
 
-TEST_F(EventEditor, WithNoFileEveryKeyOfTheHeatFieldsIsRefusedAndTheSelectorOnlyBeeps) {
+TEST_F(EventEditor, with_no_file_every_key_of_the_heat_fields_is_refused_and_the_selector_only_beeps) {
   Form_event_registration& e = make_editor();
   EXPECT_EQ(find<QLabel>("Label_event_filename")->text(), QStringLiteral("No event file"));
   EXPECT_FALSE(e.event_file_valid());
@@ -134,7 +134,7 @@ TEST_F(EventEditor, WithNoFileEveryKeyOfTheHeatFieldsIsRefusedAndTheSelectorOnly
   EXPECT_EQ(e.Event_name(), "") << "no file: the other windows get no event name";
 }
 
-TEST_F(EventEditor, StoredFileMissingOrInvalidIsReportedAndNotOpened) {
+TEST_F(EventEditor, stored_file_missing_or_invalid_is_reported_and_not_opened) {
   write_setting("Settings", "current_event_file", dir.file("gone.xml"));
   Form_event_registration& e = make_editor();
   EXPECT_EQ(prompts->last_text(), "Stored Event File name not found!\r\n" + dir.file("gone.xml"));
@@ -154,7 +154,7 @@ TEST_F(EventEditor, StoredFileMissingOrInvalidIsReportedAndNotOpened) {
   EXPECT_EQ(test::read_file(broken), "<Runora_event_file><event_name>Cup") << "a refused file is never written";
 }
 
-TEST_F(EventEditor, CreateRefusesAnEmptyNameAsksBeforeOverwritingAndOpensTheNewCard) {
+TEST_F(EventEditor, create_refuses_an_empty_name_asks_before_overwriting_and_opens_the_new_card) {
   Form_event_registration& e = make_editor();
   menu("item_create_file");
   EXPECT_EQ(prompts->last_text(), "Please enter Event Name before creating the event file!");
@@ -195,7 +195,7 @@ TEST_F(EventEditor, CreateRefusesAnEmptyNameAsksBeforeOverwritingAndOpensTheNewC
   EXPECT_EQ(on_disk.Event_name(), "Spring Cup: final");
 }
 
-TEST_F(EventEditor, TypingWritesTheCardLeavingSavesItAndTheSelectorStepsThroughTheHeats) {
+TEST_F(EventEditor, typing_writes_the_card_leaving_saves_it_and_the_selector_steps_through_the_heats) {
   const std::string path = write_card("Spring CupSunday.xml");
   chosen.push_back(path);
   Form_event_registration& e = make_editor();
@@ -249,7 +249,7 @@ TEST_F(EventEditor, TypingWritesTheCardLeavingSavesItAndTheSelectorStepsThroughT
   EXPECT_GT(prompts->beeps, beeps);
 }
 
-TEST_F(EventEditor, AReadOnlyCardKeepsEditsInMemoryAndSaysSoAtEverySave) {
+TEST_F(EventEditor, a_read_only_card_keeps_edits_in_memory_and_says_so_at_every_save) {
   const std::string path = write_card("locked.xml");
   write_setting("Settings", "current_event_file", path);
   const std::string before = test::read_file(path);
@@ -271,7 +271,7 @@ TEST_F(EventEditor, AReadOnlyCardKeepsEditsInMemoryAndSaysSoAtEverySave) {
   EXPECT_EQ(on_disk.Reg_Dog_Name(1, 3), "Lemon Dash") << "the next save tries again";
 }
 
-TEST_F(EventEditor, CloseLeavesNoFileInUseAndTheNextStartOpensNone) {
+TEST_F(EventEditor, close_leaves_no_file_in_use_and_the_next_start_opens_none) {
   write_setting("Settings", "current_event_file", write_card("Spring CupSunday.xml"));
   Form_event_registration& e = make_editor();
   ASSERT_TRUE(e.event_file_open());
@@ -289,7 +289,7 @@ TEST_F(EventEditor, CloseLeavesNoFileInUseAndTheNextStartOpensNone) {
   EXPECT_TRUE(prompts->shown.empty());
 }
 
-TEST_F(EventEditor, ImportBringsTheNamesOneByOneAndStopsAtABrokenLine) {
+TEST_F(EventEditor, import_brings_the_names_one_by_one_and_stops_at_a_broken_line) {
   const std::string path = write_card("Spring CupSunday.xml");
   write_setting("Settings", "current_event_file", path);
   Form_event_registration& e = make_editor();
@@ -347,7 +347,7 @@ TEST_F(EventEditor, ImportBringsTheNamesOneByOneAndStopsAtABrokenLine) {
   EXPECT_EQ(failures.records[1].number, 13);
 }
 
-TEST_F(EventEditor, SpeakerCardShowsTheHeatOnTheEditorsFields) {
+TEST_F(EventEditor, speaker_card_shows_the_heat_on_the_editors_fields) {
   write_setting("Settings", "current_event_file", write_card("Spring CupSunday.xml"));
   make_editor();
   menu("item_print_speaker_card");

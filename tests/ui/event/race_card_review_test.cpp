@@ -70,7 +70,7 @@ class RaceCardReview : public test::ReviewFixture {
   std::string card_path;
 };
 
-TEST_F(RaceCardReview, TheHeatSelectorShowsTheNextHeatOfTheRaceCard) {
+TEST_F(RaceCardReview, the_heat_selector_shows_the_next_heat_of_the_race_card) {
   ASSERT_TRUE(side->event_file_valid());
   for (const char* item : {"item_event_registration", "item_open_event_file", "item_No_event_file", "item_dog_names"})
     EXPECT_TRUE(menu.action(QString::fromLatin1(item))->isEnabled()) << item;
@@ -114,7 +114,7 @@ TEST_F(RaceCardReview, TheHeatSelectorShowsTheNextHeatOfTheRaceCard) {
   EXPECT_EQ(side->heat_names(7).dogs[0], "");
 }
 
-TEST_F(RaceCardReview, WhileARecordingIsOpenTheSelectorLeavesItsLabels) {
+TEST_F(RaceCardReview, while_a_recording_is_open_the_selector_leaves_its_labels) {
   const std::string path = dir.file("heat7.xw3");
   test::make_recording(path, {});
   ASSERT_TRUE(open(path));
@@ -124,7 +124,7 @@ TEST_F(RaceCardReview, WhileARecordingIsOpenTheSelectorLeavesItsLabels) {
   EXPECT_FALSE(side->heat_data_panel()->isVisible());
 }
 
-TEST_F(RaceCardReview, DogNamesCopiesTheRecordedHeatsDogsIntoTheRecordingOnDisk) {
+TEST_F(RaceCardReview, dog_names_copies_the_recorded_heats_dogs_into_the_recording_on_disk) {
   const std::string path = dir.file("heat7.xw3");
   test::make_recording(path, {});  // heat "7", dogs "Dog 1" to "Dog 6"
   ASSERT_TRUE(open(path));
@@ -160,7 +160,7 @@ TEST_F(RaceCardReview, DogNamesCopiesTheRecordedHeatsDogsIntoTheRecordingOnDisk)
   EXPECT_EQ(reader.Runo_Heat_ID(), "7") << "the heat's number is the recording's own";
 }
 
-TEST_F(RaceCardReview, WithoutARaceCardDogNamesKeepsTheRecordedNamesAndClosingWritesNothing) {
+TEST_F(RaceCardReview, without_a_race_card_dog_names_keeps_the_recorded_names_and_closing_writes_nothing) {
   const std::string path = dir.file("heat7.xw3");
   test::make_recording(path, {});
   menu.action(QStringLiteral("item_No_event_file"))->trigger();

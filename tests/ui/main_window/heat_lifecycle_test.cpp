@@ -34,7 +34,7 @@ void running(HeatRoad& t) {
 
 class HeatGuards : public HeatRoad, public ::testing::WithParamInterface<GuardCase> {};
 
-TEST_P(HeatGuards, RefusesOrGoesAheadAsTheStateAllows) {
+TEST_P(HeatGuards, refuses_or_goes_ahead_as_the_state_allows) {
   const GuardCase& c = GetParam();
   if (c.arrange) c.arrange(*this);
   const int beeps_before = prompts->beeps;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](HeatRoad& t) { t.heat->Command_finish_Click(); }, 1, "Command_finish_Click", true}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HeatRoad, InitiateWaitsForTheFrameRateAndNamesTheTestHeat) {
+TEST_F(HeatRoad, initiate_waits_for_the_frame_rate_and_names_the_test_heat) {
   start_camera();
   camera.fps = 0;
   heat->Command_initiate_file_Click();
@@ -134,7 +134,7 @@ TEST_F(HeatRoad, InitiateStoresTheGoalCameraReadoutWithItsPictures) {
   EXPECT_EQ(reader.Runo_Goal_readout_rows(), std::make_pair(0, 48));
 }
 
-TEST_F(HeatRoad, ANewHeaderDescribesItsOwnCaptureNotThePreviousHeats) {
+TEST_F(HeatRoad, a_new_header_describes_its_own_capture_not_the_previous_heats) {
   start_camera();
   heat->Command_initiate_file_Click();
   camera.ten_frames_mill = 0;  // the camera lost its frame timing since
@@ -145,7 +145,7 @@ TEST_F(HeatRoad, ANewHeaderDescribesItsOwnCaptureNotThePreviousHeats) {
   EXPECT_EQ(header_text(reader, "//capture_property"), "Scripted camera / 64*48");
 }
 
-TEST_F(HeatRoad, AFolderThatIsMissingOrReadOnlyStopsTheRecordingBeforeTheHeat) {
+TEST_F(HeatRoad, a_folder_that_is_missing_or_read_only_stops_the_recording_before_the_heat) {
   write_setting("Settings", "save_folder", dir.file("gone"));
   folder->load_Capture_Folder();
   start_camera();
@@ -165,7 +165,7 @@ TEST_F(HeatRoad, AFolderThatIsMissingOrReadOnlyStopsTheRecordingBeforeTheHeat) {
   }
 }
 
-TEST_F(HeatRoad, AutoInitiateKeepsTheStartReadBeforeTheFileWasMade) {
+TEST_F(HeatRoad, auto_initiate_keeps_the_start_read_before_the_file_was_made) {
   host->auto_initiate = true;
   start_camera();
   const std::int32_t at = clock.mill;
@@ -181,7 +181,7 @@ TEST_F(HeatRoad, AutoInitiateKeepsTheStartReadBeforeTheFileWasMade) {
   EXPECT_EQ(reader.Runo_heat_start_local(), clock.local_mill);
 }
 
-TEST_F(HeatRoad, StartButtonCountsClicksMoreThan999msApart) {
+TEST_F(HeatRoad, start_button_counts_clicks_more_than_999_ms_apart) {
   running(*this);  // a heat is running; the button's own debounce has seen no click yet
   heat->Command_start_heat_Click();
   traces.clear();
@@ -193,7 +193,7 @@ TEST_F(HeatRoad, StartButtonCountsClicksMoreThan999msApart) {
   EXPECT_TRUE(traced("*Heat already started!!"));
 }
 
-TEST_F(HeatRoad, ClockRunsAbortStopsItAndANewStartIsAccepted) {
+TEST_F(HeatRoad, clock_runs_abort_stops_it_and_a_new_start_is_accepted) {
   running(*this);
   advance(12340);
   heat->Update_heat_time();
@@ -220,7 +220,7 @@ TEST_F(HeatRoad, ClockRunsAbortStopsItAndANewStartIsAccepted) {
   EXPECT_EQ(heat->heat_start(), clock.mill);
 }
 
-TEST_F(HeatRoad, CaptureWindowIsStoredAppendedAndASecondWindowFollowsTheFirst) {
+TEST_F(HeatRoad, capture_window_is_stored_appended_and_a_second_window_follows_the_first) {
   running(*this);
   heat->Handle_Capture_Start();
   ASSERT_TRUE(heat->capturing());
@@ -257,7 +257,7 @@ TEST_F(HeatRoad, CaptureWindowIsStoredAppendedAndASecondWindowFollowsTheFirst) {
   EXPECT_EQ(reader.Num_Frames(), 11);
 }
 
-TEST_F(HeatRoad, CaptureBeforeTheStartStoresAndAppendsNothing) {
+TEST_F(HeatRoad, capture_before_the_start_stores_and_appends_nothing) {
   initiated(*this);
   heat->Handle_Capture_Start();
   camera.frame();
@@ -267,7 +267,7 @@ TEST_F(HeatRoad, CaptureBeforeTheStartStoresAndAppendsNothing) {
   EXPECT_EQ(camera.arm_colours.back(), 0xFF0000u);  // blue: not capturing
 }
 
-TEST_F(HeatRoad, ASilentCameraIsShownAndFramesAfterAnErrorStopAreIgnored) {
+TEST_F(HeatRoad, a_silent_camera_is_shown_and_frames_after_an_error_stop_are_ignored) {
   start_camera();
   camera.frame();
   heat->Update_Running_Fps();

@@ -118,7 +118,7 @@ class IntegratedRoad : public ::testing::Test {
   std::string folder = dir.file("races");
 };
 
-TEST_F(IntegratedRoad, FinishedHeatOpensForReviewAndABoxClickReachesTheFileAndTheResults) {
+TEST_F(IntegratedRoad, finished_heat_opens_for_review_and_a_box_click_reaches_the_file_and_the_results) {
   Form_Runora form;
   ASSERT_TRUE(form.Form_Load());
   // The live picture and the review share one frame display.
@@ -166,7 +166,7 @@ TEST_F(IntegratedRoad, FinishedHeatOpensForReviewAndABoxClickReachesTheFileAndTh
   form.heat().Do_Stop_Cams();
 }
 
-TEST_F(IntegratedRoad, AHeatRecordedWithARaceCardCarriesItsEventHeatAndDogNames) {
+TEST_F(IntegratedRoad, a_heat_recorded_with_a_race_card_carries_its_event_heat_and_dog_names) {
   EventDocument card;
   card.Create_Runora_Race_File("2024-05-01 10:00:00");
   card.Event_name("Spring Cup");
@@ -205,7 +205,7 @@ TEST_F(IntegratedRoad, AHeatRecordedWithARaceCardCarriesItsEventHeatAndDogNames)
   EXPECT_EQ(read_setting("Settings", "Heat_ID", ""), "3");
 }
 
-TEST_F(IntegratedRoad, RecordingOnTheCommandLineOpensAfterStartUpAndAMissingOneIsIgnored) {
+TEST_F(IntegratedRoad, recording_on_the_command_line_opens_after_start_up_and_a_missing_one_is_ignored) {
   std::string path;
   {
     Form_Runora form;
@@ -229,7 +229,7 @@ TEST_F(IntegratedRoad, RecordingOnTheCommandLineOpensAfterStartUpAndAMissingOneI
   }
 }
 
-TEST_F(IntegratedRoad, HelpAboutShowsProgramLibrariesAndMachineAndCopiesItAll) {
+TEST_F(IntegratedRoad, help_about_shows_program_libraries_and_machine_and_copies_it_all) {
   Form_Runora form;
   ASSERT_TRUE(form.Form_Load());
   QAction* about = form.main_menu().action(QStringLiteral("item_about"));
@@ -260,7 +260,7 @@ TEST_F(IntegratedRoad, HelpAboutShowsProgramLibrariesAndMachineAndCopiesItAll) {
   EXPECT_EQ(form.findChildren<QWidget*>(QStringLiteral("Form_about")).size(), 1);
 }
 
-TEST_F(IntegratedRoad, VisibleResultsWindowFollowsTheMainWindowIntoTheTaskBarAndBack) {
+TEST_F(IntegratedRoad, visible_results_window_follows_the_main_window_into_the_task_bar_and_back) {
   Form_Runora form;
   ASSERT_TRUE(form.Form_Load());
   form.show();
@@ -281,7 +281,7 @@ TEST_F(IntegratedRoad, VisibleResultsWindowFollowsTheMainWindowIntoTheTaskBarAnd
   form.showNormal();
 }
 
-TEST_F(IntegratedRoad, BackgroundPressFocusesTheSliderAndTheClickEndsOnTheStartButton) {
+TEST_F(IntegratedRoad, background_press_focuses_the_slider_and_the_click_ends_on_the_start_button) {
   Form_Runora form;
   ASSERT_TRUE(form.Form_Load());
   form.show();

@@ -282,7 +282,7 @@ class OperatorSequences : public ::testing::TestWithParam<SequenceCase> {
   SimBoard* board = nullptr;
 };
 
-TEST_P(OperatorSequences, KeepEveryHeatInItsOwnFile) { GetParam().play_and_check(*this); }
+TEST_P(OperatorSequences, keep_every_heat_in_its_own_file) { GetParam().play_and_check(*this); }
 
 // ---- the rows ------------------------------------------------------------------------------
 

@@ -29,7 +29,7 @@
 namespace runora {
 namespace {
 
-TEST(SimulatedHeat, FromStartCameraToHeatFinish) {
+TEST(SimulatedHeat, from_start_camera_to_heat_finish) {
   test::TempDir dir;
   auto prompts = std::make_shared<ScriptedPrompter>();
   install_prompter(prompts);

@@ -61,7 +61,7 @@ class StartSwitchTest : public ::testing::Test {
   int starts = 0, capture_starts = 0, capture_ends = 0, error_stops = 0;
 };
 
-TEST_F(StartSwitchTest, VersionCheckNeedsBothTexts) {
+TEST_F(StartSwitchTest, version_check_needs_both_texts) {
   EXPECT_TRUE(sw->Verify_Phidgets());
   version = "Phidget COM Library 2.1.8 only";
   EXPECT_FALSE(sw->Verify_Phidgets());
@@ -81,7 +81,7 @@ struct InputCase {
   const char* capture_fill;  // Shape_capture fill set by the event itself ("" when left alone)
 };
 
-TEST_F(StartSwitchTest, EveryInputDoesWhatItIsWiredFor) {
+TEST_F(StartSwitchTest, every_input_does_what_it_is_wired_for) {
   const InputCase cases[] = {
       {0, true, true, 1, 0, 0, "#000000", ""},   // remote contact closing while armed starts
       {0, false, true, 1, 0, 0, "#000000", ""},  // ... and so does its opening
@@ -116,7 +116,7 @@ TEST_F(StartSwitchTest, EveryInputDoesWhatItIsWiredFor) {
   }
 }
 
-TEST_F(StartSwitchTest, ChangesWithin999msOfStartUpAreDropped) {
+TEST_F(StartSwitchTest, changes_within_999_ms_of_start_up_are_dropped) {
   FakeBoardObject& board = opened_board();
   board.attach();
   clock.mill = globals().program_start_mill + 999;
@@ -128,7 +128,7 @@ TEST_F(StartSwitchTest, ChangesWithin999msOfStartUpAreDropped) {
   EXPECT_EQ(starts, 1);
 }
 
-TEST_F(StartSwitchTest, AttachDetachAndTheControlBox) {
+TEST_F(StartSwitchTest, attach_detach_and_the_control_box) {
   FakeBoardObject& board = opened_board();
   EXPECT_TRUE(board.opened());
   EXPECT_EQ(board.opened_with(), 0);
@@ -161,7 +161,7 @@ TEST_F(StartSwitchTest, AttachDetachAndTheControlBox) {
   EXPECT_EQ(sw->board_serial(), "777");
 }
 
-TEST_F(StartSwitchTest, RemoteLampWordStaysInsideTheLamp) {
+TEST_F(StartSwitchTest, remote_lamp_word_stays_inside_the_lamp) {
   FakeBoardObject& board = opened_board();
   board.attach();
   const QRect lamp = box->Shape_RM_open->geometry();
@@ -181,7 +181,7 @@ TEST_F(StartSwitchTest, RemoteLampWordStaysInsideTheLamp) {
   }
 }
 
-TEST_F(StartSwitchTest, LampByHandAndBlink) {
+TEST_F(StartSwitchTest, lamp_by_hand_and_blink) {
   FakeBoardObject& board = opened_board();
   board.attach();
   sw->Picture_LED_MouseDown();
@@ -198,7 +198,7 @@ TEST_F(StartSwitchTest, LampByHandAndBlink) {
   EXPECT_GE(mill_diff(clock.mill, before), 2000);
 }
 
-TEST_F(StartSwitchTest, AFailingInputChangeStopsAfterError) {
+TEST_F(StartSwitchTest, a_failing_input_change_stops_after_error) {
   FakeBoardObject& board = opened_board();
   board.attach();
   // Reading the arming switch of a board that went away fails inside the handler.
@@ -207,7 +207,7 @@ TEST_F(StartSwitchTest, AFailingInputChangeStopsAfterError) {
   EXPECT_EQ(error_stops, 1);
 }
 
-TEST_F(StartSwitchTest, NoDriversDisableTheControlBox) {
+TEST_F(StartSwitchTest, no_drivers_disable_the_control_box) {
   library.choose("missing");
   sw->Check_For_Phidget();
   EXPECT_FALSE(sw->drivers_present());

@@ -106,7 +106,7 @@ class PrintCommands : public test::ReviewFixture {
   bool alt_held = false;
 };
 
-TEST_F(PrintCommands, PrintThisFramePrintsTheSheetOfTheShownFrame) {
+TEST_F(PrintCommands, print_this_frame_prints_the_sheet_of_the_shown_frame) {
   trigger("item_print_frame");
   ASSERT_TRUE(printed()) << prompts->last_text();
   std::string missing;
@@ -125,7 +125,7 @@ TEST_F(PrintCommands, PrintThisFramePrintsTheSheetOfTheShownFrame) {
   EXPECT_FALSE(std::filesystem::exists(archive_pdf)) << "the archive switch is off";
 }
 
-TEST_F(PrintCommands, GoalPhotoSeriesVisitsEachRankedDogAndReturns) {
+TEST_F(PrintCommands, goal_photo_series_visits_each_ranked_dog_and_returns) {
   set_slider(9);
   trigger("item_print_series");
   ASSERT_TRUE(printed()) << prompts->last_text();
@@ -134,7 +134,7 @@ TEST_F(PrintCommands, GoalPhotoSeriesVisitsEachRankedDogAndReturns) {
   EXPECT_EQ(review->slider_position(), 9);
 }
 
-TEST_F(PrintCommands, WithoutARecordingThePrintCommandsOnlyBeep) {
+TEST_F(PrintCommands, without_a_recording_the_print_commands_only_beep) {
   browser->Do_Close();
   const int beeps = prompts->beeps;
   trigger("item_print_frame");
@@ -145,7 +145,7 @@ TEST_F(PrintCommands, WithoutARecordingThePrintCommandsOnlyBeep) {
   EXPECT_TRUE(prompts->shown.empty());
 }
 
-TEST_F(PrintCommands, DogNameForPrintingIsDrawnOnACopyAndUsedOnce) {
+TEST_F(PrintCommands, dog_name_for_printing_is_drawn_on_a_copy_and_used_once) {
   prompts->inputs.push_back(std::string("Swift Lad"));
   trigger("item_dog_name");
   EXPECT_EQ(dog_name, "Swift Lad");
@@ -167,7 +167,7 @@ TEST_F(PrintCommands, DogNameForPrintingIsDrawnOnACopyAndUsedOnce) {
   EXPECT_EQ(dog_name, "Bolt") << "cancel keeps the name";
 }
 
-TEST_F(PrintCommands, PrintRuleShowsTheDialogWhenSwitchedOnOrAltIsHeld) {
+TEST_F(PrintCommands, print_rule_shows_the_dialog_when_switched_on_or_alt_is_held) {
   write_setting("Settings", "show_printer_dialog", "1");
   trigger("item_print_frame");
   EXPECT_EQ(dialogs, 1);
@@ -182,7 +182,7 @@ TEST_F(PrintCommands, PrintRuleShowsTheDialogWhenSwitchedOnOrAltIsHeld) {
   EXPECT_TRUE(printed());
 }
 
-TEST_F(PrintCommands, ChosenPrinterSettingsAreTakenOverAndCancelChangesNothing) {
+TEST_F(PrintCommands, chosen_printer_settings_are_taken_over_and_cancel_changes_nothing) {
   dialog_answer = [](QPrinter& chosen) {
     chosen.setCopyCount(2);
     chosen.setColorMode(QPrinter::GrayScale);
@@ -210,7 +210,7 @@ TEST_F(PrintCommands, ChosenPrinterSettingsAreTakenOverAndCancelChangesNothing) 
   EXPECT_EQ(current_printer().copyCount(), 2);
 }
 
-TEST_F(PrintCommands, WithoutAPrinterTheDialogOffersAFileElseNoPrinterAvailible) {
+TEST_F(PrintCommands, without_a_printer_the_dialog_offers_a_file_else_no_printer_availible) {
   auto no_printer = std::make_unique<QPrinter>();
   no_printer->setOutputFormat(QPrinter::PdfFormat);  // no system printer and no file chosen yet
   replace_current_printer(std::move(no_printer));
@@ -229,7 +229,7 @@ TEST_F(PrintCommands, WithoutAPrinterTheDialogOffersAFileElseNoPrinterAvailible)
   EXPECT_TRUE(std::filesystem::exists(chosen_file));
 }
 
-TEST_F(PrintCommands, ArchiveSwitchWritesTheSheetBesideItsRecording) {
+TEST_F(PrintCommands, archive_switch_writes_the_sheet_beside_its_recording) {
   write_setting("Settings", "pdf_beside_recording", "1");
   trigger("item_print_frame");
   EXPECT_TRUE(printed());
@@ -249,7 +249,7 @@ TEST_F(PrintCommands, ArchiveSwitchWritesTheSheetBesideItsRecording) {
   EXPECT_EQ(prompts->shown.size(), messages);
 }
 
-TEST_F(PrintCommands, APrinterThatFailsIsReportedAndTheProgressWindowHidden) {
+TEST_F(PrintCommands, a_printer_that_fails_is_reported_and_the_progress_window_hidden) {
   replace_current_printer(pdf_printer(dir.file("no such folder/out.pdf")));
   trigger("item_print_frame");
   ASSERT_FALSE(prompts->shown.empty());
@@ -257,7 +257,7 @@ TEST_F(PrintCommands, APrinterThatFailsIsReportedAndTheProgressWindowHidden) {
   EXPECT_FALSE(progress->isVisible());
 }
 
-TEST_F(PrintCommands, SaveSheetAsPdfWritesWhereTheOperatorChose) {
+TEST_F(PrintCommands, save_sheet_as_pdf_writes_where_the_operator_chose) {
   chosen_pdf = dir.file("office copy");
   trigger("item_save_sheet_pdf");
   EXPECT_EQ(suggested_pdf, archive_pdf);
@@ -272,7 +272,7 @@ TEST_F(PrintCommands, SaveSheetAsPdfWritesWhereTheOperatorChose) {
   EXPECT_FALSE(std::filesystem::exists(written));
 }
 
-TEST_F(PrintCommands, ResultsWindowPrintsItsPictureWithThePrintedByLine) {
+TEST_F(PrintCommands, results_window_prints_its_picture_with_the_printed_by_line) {
   Form_Runo_Results& results = board->results_window();
   results.show();
   std::string seen_while_printing;
@@ -297,7 +297,7 @@ TEST_F(PrintCommands, ResultsWindowPrintsItsPictureWithThePrintedByLine) {
 }
 
 // The editor and the speaker card put their own picture on the printer through the same steps.
-TEST_F(PrintCommands, EventEditorAndSpeakerCardPrintTheirPictures) {
+TEST_F(PrintCommands, event_editor_and_speaker_card_print_their_pictures) {
   Form_event_registration editor;
   Form_Runora_SpeakerCard card;
   struct Case {

@@ -95,7 +95,7 @@ void expect_words_inside_margins(const test::PdfWords& words, const char* what) 
   }
 }
 
-TEST(SheetPdf, ReadsAsTheRaceOfficeReadsItOnA4AndLetter) {
+TEST(SheetPdf, reads_as_the_race_office_reads_it_on_a4_and_letter) {
   test::TempDir dir;
   for (const auto& [name, size] : {std::pair{"a4", QPageSize::A4}, std::pair{"letter", QPageSize::Letter}}) {
     const std::string path = dir.file(std::string(name) + ".pdf");
@@ -118,7 +118,7 @@ TEST(SheetPdf, ReadsAsTheRaceOfficeReadsItOnA4AndLetter) {
   }
 }
 
-TEST(SheetPdf, EdgeCasesOnPaper) {
+TEST(SheetPdf, edge_cases_on_paper) {
   test::TempDir dir;
   struct Case {
     const char* name;
@@ -182,7 +182,7 @@ bool all_white(const QImage& image, QRect area) {
   return true;
 }
 
-TEST(SheetImage, FramePictureSitsAboveTheTableAndNothingElseTouchesIt) {
+TEST(SheetImage, frame_picture_sits_above_the_table_and_nothing_else_touches_it) {
   constexpr int kDpi = 100;
   const double px = kDpi / 1440.0;  // pixels per twip
   const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -212,7 +212,7 @@ TEST(SheetImage, FramePictureSitsAboveTheTableAndNothingElseTouchesIt) {
       << "something is printed between the elapsed time and the table";
 }
 
-TEST(SheetImage, SeriesShowsOnlyTheDogsUpToTheFirstWithoutATime) {
+TEST(SheetImage, series_shows_only_the_dogs_up_to_the_first_without_a_time) {
   const QPageLayout page(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
   PrintFrameInput in = sample(true);
   in.rows = ranked({{4, "Alpha", 29'000, 0, false}, {2, "Beta", 30'000, 0, false}}, 0);
@@ -224,7 +224,7 @@ TEST(SheetImage, SeriesShowsOnlyTheDogsUpToTheFirstWithoutATime) {
   EXPECT_EQ(pixels_of(image, kSeriesColours[0]).top(), pixels_of(image, kSeriesColours[1]).top());
 }
 
-TEST(print_BOX_Time, yellow_caption_on_colour_printers_black_on_black_and_white) {
+TEST(PrintBoxTime, yellow_caption_on_colour_printers_black_on_black_and_white) {
   for (const bool black_and_white : {false, true}) {
     QImage picture(400, 1000, QImage::Format_RGB32);
     picture.fill(QColor(90, 90, 90));
@@ -239,7 +239,7 @@ TEST(print_BOX_Time, yellow_caption_on_colour_printers_black_on_black_and_white)
   }
 }
 
-TEST(print_BOX_Time, caption_of_a_short_picture_is_raised_to_stay_whole) {
+TEST(PrintBoxTime, caption_of_a_short_picture_is_raised_to_stay_whole) {
   QImage picture(400, 300, QImage::Format_RGB32);
   picture.fill(QColor(90, 90, 90));
   print_BOX_Time(picture, 1, 3, {}, "Comet", false);
@@ -250,7 +250,7 @@ TEST(print_BOX_Time, caption_of_a_short_picture_is_raised_to_stay_whole) {
   EXPECT_LT(caption.bottom(), 296);
 }
 
-TEST(write_sheet_pdf, replaces_the_file_whole_and_reports_a_folder_that_is_not_there) {
+TEST(WriteSheetPdf, replaces_the_file_whole_and_reports_a_folder_that_is_not_there) {
   test::TempDir dir;
   const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
   std::string error;

@@ -77,7 +77,7 @@ std::array<std::int32_t, 6> record_simulated_heat(const std::string& path, std::
 
 using SimulatedHeatPrint = test::ReviewFixture;
 
-TEST_F(SimulatedHeatPrint, SingleFrameAndGoalSeriesOfARealHeat) {
+TEST_F(SimulatedHeatPrint, single_frame_and_goal_series_of_a_real_heat) {
   const std::string path = dir.file("Derby_Semi-final.xw3");
   std::vector<std::int32_t> scene_ms;
   const auto truth = record_simulated_heat(path, scene_ms);
