@@ -1,9 +1,9 @@
 #include "readout/recording_readout.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "infra/failure.h"
+#include "infra/whole_number.h"
 #include "recording/video_file_handler.h"
 #include "timing/frame_elapsed.h"
 #include "timing/slider_positions.h"
@@ -20,12 +20,9 @@ constexpr std::size_t kStillBytes = std::size_t{256} << 20;
 std::int32_t height_in_capture_format(const std::string& text) {
   const std::size_t star = text.find('*');
   if (star == std::string::npos) return 0;
-  std::int32_t height = 0;
-  const char* first = text.data() + star + 1;
-  const char* last = text.data() + text.size();
-  const auto [end, ec] = std::from_chars(first, last, height);
-  if (ec != std::errc() || end == first) return 0;
-  return height;
+  const auto height =
+      parse_whole_number<std::int32_t>(std::string_view(text).substr(star + 1), {.text_may_follow = true});
+  return height.if_ok().value_or(0);
 }
 
 // The stored picture's rows (every row, or one field's: rows 0, 2, 4, ... from the top) as brightness.

@@ -45,7 +45,7 @@ ReadoutEstimate estimate_on_track(double readout_ms, bool lure) {
   return estimator.estimate();
 }
 
-TEST(edge_lean, estimates_the_simulated_readout_from_the_lures_post) {
+TEST(EdgeLean, estimates_the_simulated_readout_from_the_lures_post) {
   for (double readout : {0.0, 8.0, 16.0}) {
     const ReadoutEstimate e = estimate_on_track(readout, true);
     ASSERT_TRUE(e.readout_ms.has_value()) << readout << ": " << e.problem;
@@ -55,7 +55,7 @@ TEST(edge_lean, estimates_the_simulated_readout_from_the_lures_post) {
   }
 }
 
-TEST(edge_lean, refuses_a_heat_without_a_straight_upright_edge) {
+TEST(EdgeLean, refuses_a_heat_without_a_straight_upright_edge) {
   // Dogs alone: their heads are round and their legs slant; nothing to measure a lean against.
   const ReadoutEstimate e = estimate_on_track(16.0, false);
   EXPECT_FALSE(e.readout_ms.has_value());

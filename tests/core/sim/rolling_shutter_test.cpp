@@ -24,7 +24,7 @@ double front_edge(const SimFrame& picture, const SimFrame& empty, std::int32_t y
   return -1.0;
 }
 
-TEST(rolling_shutter, each_row_shows_the_scene_at_its_own_moment) {
+TEST(RollingShutter, each_row_shows_the_scene_at_its_own_moment) {
   const SimFormat formats[] = {{1280, 720, 50, false}, {720, 576, 25, true}};
   for (const SimFormat& format : formats) {
     TrackSimulator rolling(TrackSettings{.seed = 4, .format = format, .realism = SimRealism{.readout_ms = 16.0}});
@@ -54,7 +54,7 @@ TEST(rolling_shutter, each_row_shows_the_scene_at_its_own_moment) {
   }
 }
 
-TEST(rolling_shutter, row_times_and_the_readout_a_format_allows) {
+TEST(RollingShutter, row_times_and_the_readout_a_format_allows) {
   TrackSimulator track(TrackSettings{.format = {1920, 1080, 50, false}, .realism = SimRealism{.readout_ms = 16.0}});
   EXPECT_DOUBLE_EQ(track.row_time_ms(1000.0, 0), 1000.0);
   EXPECT_DOUBLE_EQ(track.row_time_ms(1000.0, 540), 1008.0);
@@ -71,7 +71,7 @@ TEST(rolling_shutter, row_times_and_the_readout_a_format_allows) {
   EXPECT_DOUBLE_EQ(global.row_time_ms(1000.0, 575), 1020.0) << "a global shutter: a field at once";
 }
 
-TEST(rolling_shutter, lure_runs_ahead_of_the_field_on_its_post) {
+TEST(RollingShutter, lure_runs_ahead_of_the_field_on_its_post) {
   const SimFormat format{1280, 720, 50, false};
   TrackSimulator track(TrackSettings{.seed = 2, .format = format, .realism = SimRealism{.readout_ms = 16.0, .lure = true}});
   TrackSimulator plain(TrackSettings{.seed = 2, .format = format});

@@ -10,7 +10,7 @@
 namespace runora {
 namespace {
 
-TEST(row_time, table_of_rows) {
+TEST(RowTime, table_of_rows) {
   struct Case {
     const char* what;
     bool field;
@@ -43,7 +43,7 @@ TEST(row_time, table_of_rows) {
   }
 }
 
-TEST(row_time, refuses_rows_and_readouts_no_camera_has) {
+TEST(RowTime, refuses_rows_and_readouts_no_camera_has) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(row_time_ms(0, 0, 0, 16), Failure) << "a picture without rows";
   EXPECT_THROW(row_time_ms(0, -1, 1080, 16), Failure);
@@ -55,7 +55,7 @@ TEST(row_time, refuses_rows_and_readouts_no_camera_has) {
   EXPECT_THROW(field_row_time_ms(0, 576, 576, false, 16), Failure);
 }
 
-TEST(row_time, a_stored_crop_is_timed_by_the_cameras_own_rows) {
+TEST(RowTime, a_stored_crop_is_timed_by_the_cameras_own_rows) {
   // 880 rows from the middle of a 1080-row camera: stored row 0 is camera row 100.
   const CameraRows cropped{16.0, 100, 1080};
   EXPECT_DOUBLE_EQ(seen_at_ms(1000, 0.0, 880, false, false, cropped), 1000 + 16.0 * 100 / 1080);
@@ -69,7 +69,7 @@ TEST(row_time, a_stored_crop_is_timed_by_the_cameras_own_rows) {
   EXPECT_DOUBLE_EQ(seen_at_ms(1000, 300.0, 576, true, false, CameraRows{0.0}), 1000.0);
 }
 
-TEST(row_time, row_of_a_marked_height) {
+TEST(RowTime, row_of_a_marked_height) {
   EXPECT_EQ(row_at_height(0.0, 1080), 0);
   EXPECT_EQ(row_at_height(431.99, 1080), 431);
   EXPECT_EQ(row_at_height(1080.0, 1080), 1079) << "the bottom edge belongs to the last row";
@@ -77,7 +77,7 @@ TEST(row_time, row_of_a_marked_height) {
   EXPECT_EQ(row_at_height(std::numeric_limits<double>::quiet_NaN(), 1080), 0);
 }
 
-TEST(row_time, stored_readout_texts) {
+TEST(RowTime, stored_readout_texts) {
   struct Case {
     const char* text;
     std::optional<double> value;

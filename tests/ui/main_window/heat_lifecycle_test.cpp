@@ -123,7 +123,7 @@ TEST_F(HeatRoad, initiate_waits_for_the_frame_rate_and_names_the_test_heat) {
   EXPECT_EQ(reader.Runo_Goal_readout(), "") << "a camera without a readout leaves the header as it was";
 }
 
-TEST_F(HeatRoad, InitiateStoresTheGoalCameraReadoutWithItsPictures) {
+TEST_F(HeatRoad, initiate_stores_the_goal_camera_readout_with_its_pictures) {
   host->delays.goal_readout_ms = 16.5;
   start_camera();
   heat->Command_initiate_file_Click();
