@@ -161,7 +161,8 @@ void Form_Runora::build_collaborators(QWidget* central) {
                                             [this] { return available_picture_height(); },
                                             [this] { m_Print_Dog_Name.clear(); },
                                             [this] { return heat_->crop_change_allowed(); },
-                                            [this](std::int16_t w, std::int16_t h) { heat_->crop_changed(w, h); }},
+                                            [this](std::int16_t w, std::int16_t h) { heat_->crop_changed(w, h); },
+                                            [this] { return heat_ != nullptr && heat_->camera_running(); }},
                             central);
   results_output_ = new ResultsOutput(this);
   EventResultsExportHost export_host;

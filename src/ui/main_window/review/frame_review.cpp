@@ -351,7 +351,7 @@ void FrameReview::Picture_out_MouseDown(Qt::MouseButton button, Qt::KeyboardModi
     Check_Within_Goal_Selection_Boxes(x, y);
     m_Drag_point = m_Selected_point;
     m_Line_moved = false;
-    if (m_Selected_point == 0 && click_hook_ && recording_.File_open() && !m_Live_view) click_hook_(x, y);
+    if (m_Selected_point == 0 && click_hook_ && recording_.File_open() && !live_picture_shown()) click_hook_(x, y);
   } catch (const std::exception& e) {
     report_failure(kForm_Runora, "Picture_out_MouseDown", e);
   }
@@ -458,7 +458,7 @@ bool FrameReview::show_recording() {
 
 void FrameReview::cmd_finish_strip_Click() {
   try {
-    if (!recording_.File_open() || m_Live_view) {
+    if (!recording_.File_open() || live_picture_shown()) {
       prompter().beep();
       return;
     }

@@ -50,6 +50,8 @@ struct FrameReviewHost {
   // and the new crop for a running camera.
   std::function<bool()> crop_change_allowed;
   std::function<void(std::int16_t width, std::int16_t height)> crop_changed;
+  // Whether the camera runs: the live picture is shown only while it does and live view is on.
+  std::function<bool()> camera_running;
 };
 
 inline constexpr Bgr kGoalColour{128, 255, 128};   // light green (blue, green, red)
@@ -73,6 +75,9 @@ class FrameReview : public QObject {
 
   // ---- live picture ----
   bool live_view() const { return m_Live_view; }
+  // The live picture fills the frame display: live view on and the camera running. Clicks on the
+  // picture then belong to the live line, not to a recording's nose marks.
+  bool live_picture_shown() const { return m_Live_view && host_.camera_running && host_.camera_running(); }
   void set_live_view(bool on);  // the button's caption follows, naming the next click's action
   void cmd_live_view_Click();
   // The line of m_Active_camera and its selection boxes over what the picture box holds now.

@@ -219,6 +219,20 @@ TEST_F(FrameDisplay, live_view_button_names_the_next_action) {
   EXPECT_TRUE(review->live_view());
 }
 
+TEST_F(FrameDisplay, live_view_keeps_the_picture_for_the_live_line_only_while_the_camera_runs) {
+  // Live view switched on with the camera stopped shows no live picture: a recording under review
+  // keeps its finish strip (and its nose marks). With the camera running the picture is the live one.
+  const std::string path = dir.file("live.xw3");
+  make_recording(path, {.frames = 4});
+  ASSERT_TRUE(open(path));
+  review->set_live_view(true);
+  click(QStringLiteral("cmd_finish_strip"));
+  EXPECT_EQ(prompts->beeps, 0);
+  camera_running = true;
+  click(QStringLiteral("cmd_finish_strip"));
+  EXPECT_EQ(prompts->beeps, 1);
+}
+
 TEST_F(FrameDisplay, heat_clock_digits_stay_put_between_live_view_and_review) {
   auto* clock_label = find<QLabel>(QStringLiteral("Label_heat_time"));
   // The right-most column the text reaches, as drawn.

@@ -83,6 +83,7 @@ void ReviewFixture::SetUp() {
   FrameReviewHost review_host;
   review_host.set_window_caption = [this](const QString& c) { window->setWindowTitle(c); };
   review_host.available_picture_height = [this] { return available_height > 0 ? available_height : 100000; };
+  review_host.camera_running = [this] { return camera_running; };
   review = new FrameReview(recording, menu, review_host, central);
   ResultBoardHost board_host;
   board_host.compensations = [] { return Compensations{}; };

@@ -74,6 +74,7 @@ class ReviewFixture : public ::testing::Test {
   ResultBoard* board = nullptr;
   RecordingBrowser* browser = nullptr;
   int available_height = 0;  // 0: no limit
+  bool camera_running = false;
   std::string read_only_path;
 
  private:
