@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   if (command == "simulate") return command_simulate(args);
   if (command == "strip") return command_strip(args);
   if (command == "readout") return command_readout(args);
+  if (command == "autoread") return command_autoread(args);
   if (command == "--help" || command == "-h" || command == "help") {
     usage_error("");
     return kSuccess;

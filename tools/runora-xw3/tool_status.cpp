@@ -33,6 +33,9 @@ constexpr const char* kUsage =
     "                                  the finish strip along the stored goal line, with its time scale\n"
     "  readout FILE [--camera-height ROWS]\n"
     "                                  the camera's readout time, from an upright edge moving across\n"
+    "  autoread FILE [--line X1,Y1,X2,Y2]\n"
+    "                                  the automatic provisional reading: box, ms, time, confidence,\n"
+    "                                  position (tab-separated), or box, -, why it was not read\n"
     "exit status: 0 success, 1 usage error, 2 file refused\n";
 }  // namespace
 

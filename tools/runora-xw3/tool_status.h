@@ -51,5 +51,6 @@ int command_click(const std::vector<std::string>& args);
 int command_event(const std::vector<std::string>& args);
 int command_strip(const std::vector<std::string>& args);
 int command_readout(const std::vector<std::string>& args);
+int command_autoread(const std::vector<std::string>& args);
 
 }  // namespace runora::xw3tool

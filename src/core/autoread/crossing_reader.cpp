@@ -49,16 +49,24 @@ struct CrossingReader::Scratch {
   const BandView& band;
   const std::uint8_t* track;
   double gain = 1.0;
+  // The codec keeps one colour for two rows, so a field's colours carry the other field's dogs
+  // (half a frame further on): a field is judged by its brightness alone.
+  bool grey = false;
   std::vector<std::uint8_t> dog;  // 1 where a pixel differs from the track, rows from the top
 
   Colour track_at(std::int32_t x, std::int32_t y) const {
     const std::uint8_t* t = track + (static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width) +
                                      static_cast<std::size_t>(x)) * 3;
-    return {t[0] * gain, t[1] * gain, t[2] * gain};
+    return seen({t[0] * gain, t[1] * gain, t[2] * gain});
   }
   Colour pixel(std::int32_t x, std::int32_t y) const {
     const std::uint8_t* p = band.row(y) + 3 * x;
-    return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
+    return seen({static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])});
+  }
+  Colour seen(Colour c) const {
+    if (!grey) return c;
+    const double y = 0.114 * c.b + 0.587 * c.g + 0.299 * c.r;
+    return {y, y, y};
   }
   bool is_dog(std::int32_t x, std::int32_t y) const {
     if (x < 0 || x >= band.width || y < 0 || y >= band.height) return false;
@@ -139,7 +147,7 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
   const std::int32_t w = band.width;
   const std::int32_t first_row = picture.field == 2 ? 1 : 0;
   const std::int32_t row_step = picture.field == 0 ? 1 : 2;
-  Scratch s{band, track_.data(), 1.0, {}};
+  Scratch s{band, track_.data(), 1.0, picture.field != 0, {}};
 
   // The picture's light against the learnt track: the middle ratio over a sparse grid, which the
   // dogs (a small part of the band) do not move.
@@ -169,7 +177,13 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     const std::uint8_t* t = track_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
     for (std::int32_t x = 0; x < w; ++x) {
       double d = 0.0;
-      for (int c = 0; c < 3; ++c) d += std::fabs(p[3 * x + c] - s.gain * t[3 * x + c]);
+      if (s.grey) {
+        const double lum = 0.114 * p[3 * x] + 0.587 * p[3 * x + 1] + 0.299 * p[3 * x + 2];
+        const double track = 0.114 * t[3 * x] + 0.587 * t[3 * x + 1] + 0.299 * t[3 * x + 2];
+        d = 3.0 * std::fabs(lum - s.gain * track);
+      } else {
+        for (int c = 0; c < 3; ++c) d += std::fabs(p[3 * x + c] - s.gain * t[3 * x + c]);
+      }
       difference[static_cast<std::size_t>(x)] = static_cast<int>(d);
     }
     std::uint8_t* out = s.dog.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
@@ -268,7 +282,9 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
         if (!s.is_dog(x, y)) continue;
         ++votes.body;
         const std::uint8_t* p = band.row(y) + 3 * x;
-        const Colour t = s.track_at(x, y);
+        const std::uint8_t* tb = track_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                                  static_cast<std::size_t>(x)) * 3;
+        const Colour t{tb[0] * s.gain, tb[1] * s.gain, tb[2] * s.gain};
         const auto level = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
         votes.add(classify_jacket_pixel(Bgr{p[0], p[1], p[2]}, Bgr{level(t.b), level(t.g), level(t.r)}));
       }
@@ -348,7 +364,8 @@ AutoReading CrossingReader::finish() const {
     const Found& after = found_[i];
     const Found& before = found_[i - 1];
     if (after.gap || before.gap) continue;
-    const std::int32_t row_tolerance = (after.picture.field == 0 && before.picture.field == 0) ? 3 : 4;
+    // A nose keeps its height from picture to picture; its tip row may wander within the head.
+    const std::int32_t row_tolerance = std::max<std::int32_t>(4, tip_rows_);
     for (const Nose& a : after.noses) {
       if (a.x < line_at(a.row)) continue;
       const Nose* match = nullptr;
