@@ -1,0 +1,65 @@
+// Jacket colours against the sand they are seen on, and the coats that must not pass for a jacket.
+#include "autoread/jacket_colours.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/box_jacket.h"
+
+namespace runora {
+namespace {
+
+constexpr Bgr kSand{108, 158, 193};
+
+// A colour as a camera sees it under a light `gain` of the sand's.
+Bgr under(Bgr c, double gain) {
+  const auto level = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255.0, v * gain)); };
+  return {level(c.blue), level(c.green), level(c.red)};
+}
+
+TEST(jacket_colours, each_box_colour_reads_as_its_jacket_in_sun_and_shade) {
+  const struct {
+    int box;
+    JacketPixel expected;
+  } cases[] = {{1, JacketPixel::red}, {2, JacketPixel::blue}, {3, JacketPixel::white},
+               {4, JacketPixel::black}, {5, JacketPixel::orange}, {6, JacketPixel::white}};
+  for (const double gain : {0.75, 0.9, 1.0}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(classify_jacket_pixel(under(box_jacket(c.box).colour, gain), under(kSand, gain)), c.expected)
+          << "box " << c.box << " under light " << gain;
+    }
+  }
+}
+
+TEST(jacket_colours, greyhound_coats_are_no_jacket) {
+  // Fawn, red fawn, brindle, blue, white and fawn, dark brindle.
+  const Bgr coats[] = {{96, 150, 196}, {60, 100, 170}, {50, 75, 105}, {120, 112, 104}, {200, 215, 225}, {40, 52, 70}};
+  for (const Bgr coat : coats) {
+    EXPECT_EQ(classify_jacket_pixel(coat, kSand), JacketPixel::none)
+        << int{coat.blue} << "," << int{coat.green} << "," << int{coat.red};
+  }
+}
+
+TEST(jacket_colours, a_clear_majority_decides_and_mixed_or_too_few_decline) {
+  const auto votes = [](int red, int white, int black, int orange) {
+    JacketVotes v;
+    v.count[static_cast<std::size_t>(JacketPixel::red)] = red;
+    v.count[static_cast<std::size_t>(JacketPixel::white)] = white;
+    v.count[static_cast<std::size_t>(JacketPixel::black)] = black;
+    v.count[static_cast<std::size_t>(JacketPixel::orange)] = orange;
+    return v;
+  };
+  EXPECT_EQ(decide_jacket(votes(200, 10, 0, 20), 50).box, 1);
+  EXPECT_EQ(decide_jacket(votes(0, 300, 10, 0), 50).box, 3);
+  EXPECT_EQ(decide_jacket(votes(0, 10, 300, 0), 50).box, 4);
+  EXPECT_EQ(decide_jacket(votes(0, 150, 140, 0), 50).box, 6) << "white with black bands";
+  EXPECT_EQ(decide_jacket(votes(0, 0, 0, 120), 50).box, 5);
+  const JacketDecision mixed = decide_jacket(votes(100, 0, 0, 90), 50);
+  EXPECT_EQ(mixed.box, 0);
+  EXPECT_STREQ(mixed.why, "jacket colours mixed");
+  const JacketDecision few = decide_jacket(votes(30, 0, 0, 0), 50);
+  EXPECT_EQ(few.box, 0);
+  EXPECT_STREQ(few.why, "jacket not seen");
+}
+
+}  // namespace
+}  // namespace runora
