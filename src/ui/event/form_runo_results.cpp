@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <ctime>
@@ -29,14 +30,18 @@
 #include "print/print_texts.h"
 #include "recording/latin1_text.h"
 #include "recording/video_file_handler.h"
+#include "timing/display_mill_time.h"
 #include "timing/margin_lengths.h"
 #include "timing/reading_mark.h"
+#include "autoread/accept_reading.h"
 
 namespace runora {
 
 namespace {
 
 constexpr int kTwips = 15;
+// The automatic reading in a colour of its own: provisional, not the operator's result.
+const QString kAutoStyle = QStringLiteral("color: rgb(128, 0, 128);");
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -109,6 +114,12 @@ void Form_Runo_Results::build() {
   add("item_hide", "Hide", [this] { hide(); });
   add("item_clear_results", "Clear all results", [this] { item_clear_results_Click(); });
   add("item_export_to_clipboard", "Export results to Clipboard", [this] { Export_to_Clipboard(); });
+  add("item_auto_read", "Read automatically", [this] {
+    if (host_.read_automatically) host_.read_automatically();
+  });
+  add("item_accept_auto_all", "Accept automatic reading", [this] {
+    if (host_.accept_auto_all) host_.accept_auto_all();
+  });
 
   auto* top = new QHBoxLayout();
   auto* frame_event = new QGroupBox(QStringLiteral("Event"), this);
@@ -162,7 +173,8 @@ void Form_Runo_Results::build() {
                   {"Label_header_name", "Name", 3},
                   {"Label_header_time", "Time", 4},
                   {"Label_header_split", "Split", 5},
-                  {"Label_header_margin", "Behind", 6}};  // lengths behind the dog in front
+                  {"Label_header_margin", "Behind", 6},  // lengths behind the dog in front
+                  {"Label_header_auto", "Auto", 7}};      // the automatic provisional reading
   for (const auto& h : headings) {
     auto* word = new QLabel(QString::fromLatin1(h.word), this);
     word->setObjectName(QString::fromLatin1(h.name));
@@ -198,6 +210,18 @@ void Form_Runo_Results::build() {
     r.margin->setFont(QFont(QStringLiteral("Arial"), 12));
     r.margin->setMinimumWidth(40);
     r.margin->setToolTip(QStringLiteral("Lengths behind the dog in front"));
+    r.automatic = label(QStringLiteral("Label_auto"));
+    r.automatic->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal, true));
+    r.automatic->setStyleSheet(kAutoStyle);
+    r.automatic->setMinimumWidth(130);
+    r.accept = new QPushButton(QStringLiteral("Accept"), this);
+    r.accept->setObjectName(QStringLiteral("Cmd_accept_auto_") + n);
+    r.accept->setToolTip(QStringLiteral("Take the automatic reading as this box's time"));
+    r.accept->setEnabled(false);
+    connect(r.accept, &QPushButton::clicked, this, [this, i] {
+      const auto at = static_cast<std::size_t>(i);
+      if (at < rows_.size() && host_.accept_auto) host_.accept_auto(rows_[at].box);
+    });
     r.dead_circle = label(QStringLiteral("Shape_dead_circle"));
     r.dead_circle->setPixmap(circle);
     r.dead_circle->hide();
@@ -215,8 +239,31 @@ void Form_Runo_Results::build() {
     grid->addLayout(time_cell, line, 4);
     grid->addWidget(r.split, line, 5);
     grid->addWidget(r.margin, line, 6);
+    grid->addWidget(r.automatic, line, 7);
+    grid->addWidget(r.accept, line, 8);
   }
   layout->addLayout(grid);
+  auto* auto_row = new QHBoxLayout();
+  auto_status_ = new QLabel(this);
+  auto_status_->setObjectName(QStringLiteral("Label_auto_status"));
+  auto_status_->setStyleSheet(kAutoStyle);
+  read_auto_ = new QPushButton(QStringLiteral("Read automatically"), this);
+  read_auto_->setObjectName(QStringLiteral("Cmd_auto_read"));
+  read_auto_->setToolTip(QStringLiteral("Read every box's crossing from the pictures (a provisional result)"));
+  connect(read_auto_, &QPushButton::clicked, this, [this] {
+    if (host_.read_automatically) host_.read_automatically();
+  });
+  accept_all_ = new QPushButton(QStringLiteral("Accept all"), this);
+  accept_all_->setObjectName(QStringLiteral("Cmd_accept_auto_all"));
+  accept_all_->setToolTip(QStringLiteral("Take the automatic reading for every box without a time"));
+  accept_all_->setEnabled(false);
+  connect(accept_all_, &QPushButton::clicked, this, [this] {
+    if (host_.accept_auto_all) host_.accept_auto_all();
+  });
+  auto_row->addWidget(auto_status_, 1);
+  auto_row->addWidget(read_auto_);
+  auto_row->addWidget(accept_all_);
+  layout->addLayout(auto_row);
   separator();
   printed_ = new QLabel(this);
   printed_->setObjectName(QStringLiteral("Label_printed"));
@@ -284,6 +331,8 @@ void Form_Runo_Results::show_rows(const ResultsHeading& heading, const std::vect
       r.reading->setAccessibleName(q(mark.tip));
       r.split->setText(q(row.split_text));
     }
+    box_delay_ms_ = heading.box_delay;
+    fill_auto_column();
     if (const auto delay = box_delay_label_text(heading.box_delay)) {
       box_delay_->setText(q(*delay));
       box_delay_->show();
@@ -318,6 +367,59 @@ void Form_Runo_Results::Clear_Results_Display() {
     r.margin->clear();
     r.dead_circle->hide();
   }
+  auto_reading_.reset();
+  auto_status_->clear();
+  fill_auto_column();
+}
+
+void Form_Runo_Results::show_auto_reading(const AutoReadingShown& shown) {
+  if (shown.reading != nullptr) auto_reading_ = *shown.reading;
+  else auto_reading_.reset();
+  auto_status_->setText(q(shown.status));
+  read_auto_->setEnabled(!shown.running && host_.recording != nullptr && host_.recording->File_open());
+  fill_auto_column();
+}
+
+QString Form_Runo_Results::auto_text(int row) const {
+  if (row < 1 || row > 6) return {};
+  return row_widgets_[static_cast<std::size_t>(row - 1)].automatic->text();
+}
+
+void Form_Runo_Results::fill_auto_column() {
+  const bool can_store = host_.recording != nullptr && host_.recording->File_open() && !host_.recording->Read_only();
+  bool any_to_accept = false;
+  for (std::size_t i = 0; i < row_widgets_.size(); ++i) {
+    Row& r = row_widgets_[i];
+    r.automatic->clear();
+    r.automatic->setToolTip({});
+    r.accept->setEnabled(false);
+    if (!auto_reading_ || i >= rows_.size()) continue;
+    const std::int16_t box = rows_[i].box;
+    if (box < 1 || box > 6) continue;
+    const BoxReading& b = auto_reading_->boxes[static_cast<std::size_t>(box - 1)];
+    if (!b.read()) {
+      r.automatic->setText(QStringLiteral("not read"));
+      r.automatic->setToolTip(q(b.problem));
+      r.automatic->setAccessibleName(QStringLiteral("Automatic reading of box %1: ").arg(box) + q(b.problem));
+      continue;
+    }
+    // Shown as the time column shows a time (box delay included), with how sure the reading is.
+    const std::string time = Display_Mill_Time(time_with_box_delay(b.stored_ms(), box_delay_ms_), true);
+    r.automatic->setText(q(time + "  " + confidence_text(b.confidence)));
+    QString tip = QStringLiteral("Read from the pictures: %1 ms, confidence %2, picture %3")
+                      .arg(b.stored_ms())
+                      .arg(q(confidence_text(b.confidence)))
+                      .arg(b.position);
+    const bool timed = host_.recording->File_open() && goal_time_stored(host_.recording->Header(), box);
+    if (timed && result_kind(rows_[i].time) == ResultKind::Timed) {
+      tip += QStringLiteral("\nThe operator's time differs by %1 ms").arg(rows_[i].time - b.stored_ms());
+    }
+    r.automatic->setToolTip(tip);
+    r.automatic->setAccessibleName(QStringLiteral("Automatic reading of box %1: ").arg(box) + r.automatic->text());
+    r.accept->setEnabled(can_store && !timed);
+    any_to_accept = any_to_accept || (can_store && !timed);
+  }
+  accept_all_->setEnabled(any_to_accept);
 }
 
 std::string Form_Runo_Results::Export_to_Clipboard() {
@@ -379,7 +481,25 @@ void Form_Runo_Results::item_print_Click() {
   if (host_.focus_slider) host_.focus_slider();
 }
 
-bool Form_Runo_Results::Doprintform(PrintJob& job) { return job.print_window_image(this, 800, 1200); }
+bool Form_Runo_Results::Doprintform(PrintJob& job) {
+  // A printed result is the operator's: the provisional reading stays off the paper.
+  std::vector<QWidget*> automatic{auto_status_, read_auto_, accept_all_,
+                                  findChild<QLabel*>(QStringLiteral("Label_header_auto"))};
+  for (Row& r : row_widgets_) {
+    automatic.push_back(r.automatic);
+    automatic.push_back(r.accept);
+  }
+  std::vector<QWidget*> hidden;
+  for (QWidget* w : automatic) {
+    if (w != nullptr && w->isVisible()) {
+      w->hide();
+      hidden.push_back(w);
+    }
+  }
+  const bool printed = job.print_window_image(this, 800, 1200);
+  for (QWidget* w : hidden) w->show();
+  return printed;
+}
 
 QString Form_Runo_Results::printed_text() const { return printed_->text(); }
 

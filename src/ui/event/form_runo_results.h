@@ -4,21 +4,29 @@
 // marker). Renaming event, heat and dog, "Clear all results", "Export results to Clipboard";
 // clicks on a row move the main window's frame review to that dog.
 //
-// Integration: the result board makes this window and fills it with show_rows(); the host's
-// callbacks reach the main window. The window keeps no result of its own beyond what it shows.
+// Beside the operator's times, in its own colour, the automatic provisional reading ("Auto"): each
+// box's time read from the pictures with its confidence, or "not read" with the reason; "Accept"
+// takes one box's reading, "Accept all" every box the operator has not timed.
+//
+// Integration: the result board makes this window and fills it with show_rows() and
+// show_auto_reading(); the host's callbacks reach the main window. The window keeps no result of its
+// own beyond what it shows.
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "autoread/auto_reading.h"
 #include "timing/ranked_result.h"
 
 class QAction;
 class QLabel;
 class QMenuBar;
+class QPushButton;
 
 namespace runora {
 
@@ -33,6 +41,16 @@ struct ResultsWindowHost {
   std::function<void(std::int32_t split)> goto_split;
   std::function<void(const std::string&)> set_print_dog_name;
   std::function<void()> focus_slider;               // the main window's Slider_play
+  std::function<void()> read_automatically;         // starts the automatic reading of the open recording
+  std::function<void(std::int16_t box)> accept_auto;  // takes one box's automatic reading
+  std::function<void()> accept_auto_all;            // takes every untimed box's automatic reading
+};
+
+// What the "Auto" column shows: the reading of the open recording (or none yet) and a status line.
+struct AutoReadingShown {
+  const AutoReading* reading = nullptr;
+  std::string status;
+  bool running = false;
 };
 
 // The heading texts of one display.
@@ -53,6 +71,10 @@ class Form_Runo_Results : public QWidget {
   // Display_Result_Array's writing part: the heading and the six ranked rows as given.
   void show_rows(const ResultsHeading& heading, const std::vector<RankedResultRow>& rows);
   void Clear_Results_Display();
+  // The automatic reading beside the rows; shown again with every show_rows().
+  void show_auto_reading(const AutoReadingShown& shown);
+  // Label_auto_N's text (row 1..6), for tests and the accessibility name.
+  QString auto_text(int row) const;
   std::string Export_to_Clipboard();  // also returns the text put on the clipboard
   void item_clear_results_Click();
   // "Print": the print rule, Label_printed filled, the window's picture printed, Label_printed emptied.
@@ -96,9 +118,17 @@ class Form_Runo_Results : public QWidget {
     QLabel* split = nullptr;
     QLabel* margin = nullptr;  // distance behind the dog in front, in lengths
     QLabel* dead_circle = nullptr;
+    QLabel* automatic = nullptr;  // the automatic reading of the row's box
+    QPushButton* accept = nullptr;
   };
+  void fill_auto_column();
   std::array<Row, 6> row_widgets_{};
   std::vector<RankedResultRow> rows_;
+  std::optional<AutoReading> auto_reading_;
+  std::int32_t box_delay_ms_ = 0;
+  QLabel* auto_status_ = nullptr;
+  QPushButton* accept_all_ = nullptr;
+  QPushButton* read_auto_ = nullptr;
   bool position_restored_ = false;
 };
 

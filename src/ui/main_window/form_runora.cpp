@@ -28,6 +28,7 @@
 #include "print/photo_finish_print.h"
 #include "print/print_job.h"
 #include "main_window/recordings/recording_browser.h"
+#include "main_window/results/auto_reading_runner.h"
 #include "main_window/results/result_board.h"
 #include "main_window/review/frame_review.h"
 #include "main_window/review/review_picture_box.h"
@@ -175,6 +176,9 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            this);
   // The box-button panel is laid out with the frame display, on the window's background; it shows
   // while a recording is open and the window makes room for it each time it comes or goes.
+  // A heat just recorded is read automatically when it is shown.
+  connect(heat_, &HeatLifecycle::heat_finished, board_,
+          [this](const QString& path) { board_->auto_reading().heat_recorded(path.toStdString()); });
   board_->panel()->setParent(central);
   board_->panel()->installEventFilter(this);
   browser_ = new RecordingBrowser(

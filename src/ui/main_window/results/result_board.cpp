@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "autoread/accept_reading.h"
+#include "main_window/results/auto_reading_runner.h"
 #include "main_window/review/frame_review.h"
 #include "main_window/review/nose_marks.h"
 #include "event/form_runo_results.h"
@@ -44,7 +46,12 @@ ResultBoard::ResultBoard(cls_VideoFile_handler& recording, FrameReview& review, 
     if (host_.set_print_dog_name) host_.set_print_dog_name(name);
   };
   results_host.focus_slider = [this] { review_.focus_slider(); };
+  results_host.read_automatically = [this] { read_automatically(); };
+  results_host.accept_auto = [this](std::int16_t box) { accept_auto_reading(box); };
+  results_host.accept_auto_all = [this] { accept_auto_reading_all(); };
   results_ = new Form_Runo_Results(std::move(results_host), main_window);
+  auto_ = new AutoReadingRunner(this);
+  connect(auto_, &AutoReadingRunner::changed, this, [this] { show_auto_reading(); });
   build_panel(main_window);
   connect_menu(menu);
 }
@@ -230,6 +237,7 @@ void ResultBoard::Display_Split_times() {
 
 void ResultBoard::enter_goal_mode() {
   nose_marks_->clear();  // marks belong to the recording they were made on
+  auto_->recording_shown(recording_);
   Display_Goal_times();
   Set_Buttons();
 }
@@ -269,6 +277,58 @@ void ResultBoard::Display_Result_Array() {
   heading.box_delay = c.box_delay;
   results_->show_rows(heading, ranked_result_rows(recording_.Header(), c));
   if (host_.result_shown) host_.result_shown();
+}
+
+void ResultBoard::show_auto_reading() {
+  const AutoReadingRunner::View view = auto_->view();
+  results_->show_auto_reading(AutoReadingShown{view.reading, view.status, view.running});
+}
+
+void ResultBoard::read_automatically() {
+  try {
+    if (!recording_.File_open()) {
+      prompter().beep();
+      return;
+    }
+    auto_->read(recording_);
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "read_automatically", e);
+  }
+}
+
+void ResultBoard::accept_auto_reading(std::int16_t box) {
+  if (box < 1 || box > 6) return;
+  if (recording_.File_open() && goal_time_stored(recording_.Header(), box)) {
+    prompter().message("Box " + std::to_string(box) +
+                           " has the operator's time; the automatic reading does not replace it.",
+                       "Runora automatic reading");
+    return;
+  }
+  accept_auto_boxes(box, box);
+}
+
+void ResultBoard::accept_auto_reading_all() { accept_auto_boxes(1, 6); }
+
+void ResultBoard::accept_auto_boxes(std::int16_t first, std::int16_t last) {
+  try {
+    if (refuse_read_only()) return;
+    const AutoReadingRunner::View view = auto_->view();
+    if (view.reading == nullptr) {
+      prompter().beep();
+      return;
+    }
+    bool stored = false;
+    for (std::int16_t box = first; box <= last; ++box) {
+      const BoxReading& b = view.reading->boxes[static_cast<std::size_t>(box - 1)];
+      stored = accept_box_reading(recording_.Header(), b, timeGetTime()) == AcceptOutcome::stored || stored;
+    }
+    // The times are in the file before they are shown, as a click's are.
+    if (stored) recording_.Write_XML_Header();
+    Handle_results();
+    review_.focus_slider();
+  } catch (const std::exception& e) {
+    report_failure(kForm_Runora, "accept_auto_reading", e);
+  }
 }
 
 void ResultBoard::Set_Buttons() {

@@ -37,6 +37,7 @@ class cls_VideoFile_handler;
 class FrameReview;
 class Form_Runo_Results;
 class NoseMarks;
+class AutoReadingRunner;
 
 struct ResultBoardHost {
   std::function<Compensations()> compensations;  // g_Box_delay and the camera compensations
@@ -83,6 +84,13 @@ class ResultBoard : public QObject {
   // interpolated crossing instead of the frame's time.
   void Cmd_mark_nose_Click();
   NoseMarks& nose_marks() const { return *nose_marks_; }
+  // The automatic provisional reading: run for a heat just recorded when it is shown, and on demand.
+  AutoReadingRunner& auto_reading() const { return *auto_; }
+  void read_automatically();
+  // Takes the box's automatic reading as a two-click reading is stored; never over a box with the
+  // operator's time or code. accept_auto_reading_all takes every box it can.
+  void accept_auto_reading(std::int16_t box);
+  void accept_auto_reading_all();
 
   // m_Split_mode: the review reviews the split line, so box buttons set split times.
   bool split_mode() const;
@@ -98,6 +106,8 @@ class ResultBoard : public QObject {
   void Display_Result_Array();
   // Captions and toggles of the line view the review shows.
   void show_line_view();
+  void show_auto_reading();
+  void accept_auto_boxes(std::int16_t first, std::int16_t last);
 
   cls_VideoFile_handler& recording_;
   FrameReview& review_;
@@ -111,6 +121,7 @@ class ResultBoard : public QObject {
   QPushButton* mark_nose_ = nullptr;
   QLabel* nose_prompt_ = nullptr;
   NoseMarks* nose_marks_ = nullptr;
+  AutoReadingRunner* auto_ = nullptr;
   QMenu* notime_menu_ = nullptr;
   Form_Runo_Results* results_ = nullptr;
 
