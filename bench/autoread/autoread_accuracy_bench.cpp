@@ -136,19 +136,30 @@ void automatic_reading_against_truth(benchmark::State& state) {
       {"1920x1080@50 overlap 0.7", {1920, 1080, 50, false}, crowded},
   };
   const int heats = heats_per_setting();
+  // RUNORA_AUTOREAD_SETTINGS picks settings by their place in the table ("0,1,2"); all by default.
+  std::vector<std::size_t> chosen;
+  if (const char* pick = std::getenv("RUNORA_AUTOREAD_SETTINGS")) {
+    for (const char* p = pick; *p != '\0'; ++p)
+      if (*p >= '0' && *p <= '9') chosen.push_back(static_cast<std::size_t>(*p - '0'));
+  }
+  if (chosen.empty())
+    for (std::size_t i = 0; i < std::size(settings); ++i) chosen.push_back(i);
   std::vector<Tally> tallies;
+  std::vector<Setting> run_settings;
+  for (std::size_t i : chosen)
+    if (i < std::size(settings)) run_settings.push_back(settings[i]);
   for (auto _ : state) {
     tallies.clear();
-    for (const Setting& s : settings) tallies.push_back(run(s, heats));
+    for (const Setting& s : run_settings) tallies.push_back(run(s, heats));
   }
   std::printf("\nAutomatic reading against the truth, %d seeded heats a setting, 600-column crop, JPEG quality 80\n", heats);
   std::printf("error = time read - (true crossing + 2 ms elapsed rule); raw = stored ms - true crossing\n");
   std::printf("%-26s %5s %8s %8s %5s %7s %7s %5s  %6s %6s %6s  %8s %8s  %6s %6s\n", "setting", "heats", "order", "ord.read",
               "dogs", "read", "declin", ">5ms", "|med|", "|p95|", "|max|", "<=5/dogs", "<=5/read", "raw.md", "raw95");
-  for (std::size_t i = 0; i < tallies.size(); ++i) print(settings[i], tallies[i]);
+  for (std::size_t i = 0; i < tallies.size(); ++i) print(run_settings[i], tallies[i]);
   std::printf("\nWhy boxes were declined:\n");
   for (std::size_t i = 0; i < tallies.size(); ++i)
-    for (const auto& [reason, n] : tallies[i].reasons) std::printf("  %-26s %5d  %s\n", settings[i].name, n, reason.c_str());
+    for (const auto& [reason, n] : tallies[i].reasons) std::printf("  %-26s %5d  %s\n", run_settings[i].name, n, reason.c_str());
 }
 
 BENCHMARK(automatic_reading_against_truth)->Unit(benchmark::kMillisecond)->Iterations(1);

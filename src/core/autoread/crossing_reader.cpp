@@ -29,8 +29,9 @@ constexpr double kJacketBack0 = 0.30;
 constexpr double kJacketBack1 = 1.30;
 constexpr double kJacketRow0 = 0.10;
 constexpr double kJacketRow1 = 0.34;
-// Jacket-coloured pixels a picture must show for the jacket to count as seen, in dog heights squared.
-constexpr double kMinJacketShare = 0.02;
+// Jacket-coloured pixels a picture must show for the jacket to count as seen, in dog heights
+// squared, of the quarter of the body's pixels that are looked at.
+constexpr double kMinJacketShare = 0.005;
 
 struct Colour {
   double b, g, r;
@@ -44,6 +45,27 @@ std::string time_text(double ms) { return Display_Mill_Time(static_cast<std::int
 
 double picture_row_time(const ReadPicture& picture, std::int32_t /*row*/) { return picture.time_ms; }
 
+namespace {
+
+// The middle of nine values by a fixed exchange network (the same nineteen exchanges every time).
+std::uint8_t median_of_9(const std::vector<const std::uint8_t*>& rows, std::size_t i) {
+  std::uint8_t p[9];
+  for (std::size_t k = 0; k < 9; ++k) p[k] = rows[k][i];
+  const auto sort2 = [&](int a, int b) {
+    const std::uint8_t lo = std::min(p[a], p[b]);
+    const std::uint8_t hi = std::max(p[a], p[b]);
+    p[a] = lo;
+    p[b] = hi;
+  };
+  sort2(1, 2); sort2(4, 5); sort2(7, 8); sort2(0, 1); sort2(3, 4); sort2(6, 7);
+  sort2(1, 2); sort2(4, 5); sort2(7, 8); sort2(0, 3); sort2(5, 8); sort2(4, 7);
+  sort2(3, 6); sort2(1, 4); sort2(2, 5); sort2(4, 7); sort2(4, 2); sort2(6, 4);
+  sort2(4, 2);
+  return p[4];
+}
+
+}  // namespace
+
 // One picture's working state: its light against the learnt track and which pixels are dog.
 struct CrossingReader::Scratch {
   const BandView& band;
@@ -52,7 +74,6 @@ struct CrossingReader::Scratch {
   // The codec keeps one colour for two rows, so a field's colours carry the other field's dogs
   // (half a frame further on): a field is judged by its brightness alone.
   bool grey = false;
-  std::vector<std::uint8_t> dog;  // 1 where a pixel differs from the track, rows from the top
 
   Colour track_at(std::int32_t x, std::int32_t y) const {
     const std::uint8_t* t = track + (static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width) +
@@ -68,10 +89,34 @@ struct CrossingReader::Scratch {
     const double y = 0.114 * c.b + 0.587 * c.g + 0.299 * c.r;
     return {y, y, y};
   }
-  bool is_dog(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || x >= band.width || y < 0 || y >= band.height) return false;
-    return dog[static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width) + static_cast<std::size_t>(x)] != 0;
+  // Summed difference of a pixel's colour values from the track's under the picture's light (three
+  // times the brightness difference for a field), in whole numbers: it is taken for most pixels.
+  int difference(std::int32_t x, std::int32_t y) const {
+    const std::uint8_t* p = band.row(y) + 3 * x;
+    const std::uint8_t* t = track + (static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width) +
+                                     static_cast<std::size_t>(x)) * 3;
+    if (grey) {
+      const int lum = 29 * p[0] + 150 * p[1] + 77 * p[2];
+      const int dark = static_cast<int>((static_cast<std::int64_t>(29 * t[0] + 150 * t[1] + 77 * t[2]) * gain16) >> 16);
+      return 3 * std::abs(lum - dark) / 256;
+    }
+    return std::abs(p[0] - ((t[0] * gain16) >> 16)) + std::abs(p[1] - ((t[1] * gain16) >> 16)) +
+           std::abs(p[2] - ((t[2] * gain16) >> 16));
   }
+  // Dog where the difference, smoothed over three columns, is above kDogDifference. Worked out
+  // when first asked (the band's far columns are looked at only behind a nose) and kept.
+  bool is_dog(std::int32_t x, std::int32_t y) const {
+    if (x < 1 || x + 1 >= band.width || y < 0 || y >= band.height) return false;
+    std::uint8_t& known = dog[static_cast<std::size_t>(y) * static_cast<std::size_t>(band.width) + static_cast<std::size_t>(x)];
+    if (known == 0) [[unlikely]] known = work_out(x, y);
+    return known == 2;
+  }
+  std::uint8_t work_out(std::int32_t x, std::int32_t y) const {
+    const int smooth = difference(x - 1, y) + 2 * difference(x, y) + difference(x + 1, y);
+    return smooth > 4 * kDogDifference ? 2 : 1;
+  }
+  int gain16 = 65536;
+  mutable std::vector<std::uint8_t> dog;  // 0 not yet known, 1 track, 2 dog; rows from the top
 };
 
 CrossingReader::CrossingReader(std::int32_t width, std::int32_t height, const GoalLine& line, RowTime row_time)
@@ -108,11 +153,17 @@ void CrossingReader::learn_track(const std::vector<BandView>& samples) {
       throw reader_failure("A picture band does not match the reader's band");
   track_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(height_) * 3, 0);
   std::vector<std::uint8_t> values(samples.size());
+  std::vector<const std::uint8_t*> rows(samples.size());
   const std::size_t middle = samples.size() / 2;
   for (std::int32_t y = 0; y < height_; ++y) {
     std::uint8_t* out = track_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+    for (std::size_t k = 0; k < samples.size(); ++k) rows[k] = samples[k].row(y);
+    if (samples.size() == kTrackSamples) {
+      for (std::int32_t i = 0; i < w * 3; ++i) out[i] = median_of_9(rows, static_cast<std::size_t>(i));
+      continue;
+    }
     for (std::int32_t i = 0; i < w * 3; ++i) {
-      for (std::size_t k = 0; k < samples.size(); ++k) values[k] = samples[k].row(y)[i];
+      for (std::size_t k = 0; k < samples.size(); ++k) values[k] = rows[k][i];
       std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
       out[i] = values[middle];
     }
@@ -147,7 +198,7 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
   const std::int32_t w = band.width;
   const std::int32_t first_row = picture.field == 2 ? 1 : 0;
   const std::int32_t row_step = picture.field == 0 ? 1 : 2;
-  Scratch s{band, track_.data(), 1.0, picture.field != 0, {}};
+  Scratch s{band, track_.data(), 1.0, picture.field != 0, 65536, {}};
 
   // The picture's light against the learnt track: the middle ratio over a sparse grid, which the
   // dogs (a small part of the band) do not move.
@@ -169,28 +220,59 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     }
   }
 
-  // Which pixels are dog.
+  s.gain16 = static_cast<int>(std::lround(s.gain * 65536.0));
   s.dog.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(height_), 0);
-  std::vector<int> difference(static_cast<std::size_t>(w));
-  for (std::int32_t y = first_row; y < height_; y += row_step) {
-    const std::uint8_t* p = band.row(y);
-    const std::uint8_t* t = track_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-    for (std::int32_t x = 0; x < w; ++x) {
-      double d = 0.0;
-      if (s.grey) {
-        const double lum = 0.114 * p[3 * x] + 0.587 * p[3 * x + 1] + 0.299 * p[3 * x + 2];
-        const double track = 0.114 * t[3 * x] + 0.587 * t[3 * x + 1] + 0.299 * t[3 * x + 2];
-        d = 3.0 * std::fabs(lum - s.gain * track);
-      } else {
-        for (int c = 0; c < 3; ++c) d += std::fabs(p[3 * x + c] - s.gain * t[3 * x + c]);
+
+  // Most pictures of a heat show no dog near the line. A nose there ends a run of dog at least
+  // min_run_ long reaching into the search columns, so a look at every few columns and rows of
+  // them tells whether the picture needs reading at all.
+  {
+    bool active = false;
+    const std::int32_t column_step = std::max(1, min_run_ / 3);
+    for (std::int32_t y = first_row; y < height_ && !active; y += 2 * row_step) {
+      const double line = line_at(y) - band_from_;
+      const auto from = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::floor(line)) - max_step_ - 2 - min_run_);
+      const auto to = std::min<std::int32_t>(w, static_cast<std::int32_t>(std::ceil(line)) + max_step_ + 2);
+      for (std::int32_t x = from; x < to; x += column_step) {
+        if (s.difference(x, y) > kDogDifference) {
+          active = true;
+          break;
+        }
       }
-      difference[static_cast<std::size_t>(x)] = static_cast<int>(d);
     }
-    std::uint8_t* out = s.dog.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-    for (std::int32_t x = 1; x + 1 < w; ++x) {
-      const auto i = static_cast<std::size_t>(x);
-      const int smooth = difference[i - 1] + 2 * difference[i] + difference[i + 1];
-      out[i] = smooth > 4 * kDogDifference ? 1 : 0;
+    if (!active) return;
+  }
+
+  // The columns about the line, where noses are looked for, are worked out row by row at once;
+  // the rest of the band only where a jacket is looked for.
+  {
+    double lowest_line = 1e9;
+    for (const double row : {0.0, static_cast<double>(height_ - 1)}) lowest_line = std::min(lowest_line, line_at(row));
+    const std::int32_t eager_from = std::clamp<std::int32_t>(
+        static_cast<std::int32_t>(std::floor(lowest_line)) - band_from_ - max_step_ - 2 * min_run_ - tip_depth_ - 8, 1, w);
+    std::vector<int> difference(static_cast<std::size_t>(w));
+    for (std::int32_t y = first_row; y < height_; y += row_step) {
+      const std::uint8_t* p = band.row(y) + 3 * (eager_from - 1);
+      const std::uint8_t* t = track_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                               static_cast<std::size_t>(eager_from - 1)) * 3;
+      int* d = difference.data();
+      const int g = s.gain16;
+      if (s.grey) {
+        for (std::int32_t x = eager_from - 1; x < w; ++x, p += 3, t += 3) {
+          const int lum = 29 * p[0] + 150 * p[1] + 77 * p[2];
+          const int track = static_cast<int>((static_cast<std::int64_t>(29 * t[0] + 150 * t[1] + 77 * t[2]) * g) >> 16);
+          d[x] = 3 * std::abs(lum - track) / 256;
+        }
+      } else {
+        for (std::int32_t x = eager_from - 1; x < w; ++x, p += 3, t += 3)
+          d[x] = std::abs(p[0] - ((t[0] * g) >> 16)) + std::abs(p[1] - ((t[1] * g) >> 16)) + std::abs(p[2] - ((t[2] * g) >> 16));
+      }
+      std::uint8_t* out = s.dog.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      for (std::int32_t x = eager_from; x + 1 < w; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        const int smooth = difference[i - 1] + 2 * difference[i] + difference[i + 1];
+        out[i] = smooth > 4 * kDogDifference ? 2 : 1;
+      }
     }
   }
 
@@ -208,15 +290,15 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     const double line = line_at(y) - band_from_;
     const auto search_from = static_cast<std::int32_t>(std::floor(line)) - max_step_ - 2;
     const auto search_to = static_cast<std::int32_t>(std::ceil(line)) + max_step_ + 2;
-    std::int32_t run_start = -1;
-    for (std::int32_t x = 0; x <= w; ++x) {
-      const bool dog = x < w && s.is_dog(x, y);
-      if (dog && run_start < 0) run_start = x;
-      if (dog || run_start < 0) continue;
+    // The search columns and the runs reaching into them lie in the columns worked out at once.
+    const std::uint8_t* dog_row = s.dog.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (std::int32_t x = std::max(min_run_ + 1, search_from); x < std::min(w - 1, search_to); ++x) {
+      // A run of dog ends just before x.
+      if (dog_row[x] == 2 || dog_row[x - 1] != 2) continue;
       const std::int32_t end = x;
-      const std::int32_t length = end - run_start;
-      run_start = -1;
-      if (length < min_run_ || end < search_from || end > search_to) continue;
+      bool long_run = true;
+      for (std::int32_t k = end - min_run_; k < end - 1 && long_run; ++k) long_run = dog_row[k] == 2;
+      if (!long_run) continue;
       const auto clear_behind = [&](std::int32_t row) {
         int covered = 0;
         for (std::int32_t k = end - tip_depth_; k < end; ++k) covered += s.is_dog(k, row) ? 1 : 0;
@@ -276,9 +358,11 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     const auto x1 = static_cast<std::int32_t>(std::ceil(nose_x - kJacketBack0 * dog_height_)) - band_from_;
     const auto y0 = static_cast<std::int32_t>(std::ceil(nose_row + kJacketRow0 * dog_height_));
     const auto y1 = static_cast<std::int32_t>(std::floor(nose_row + kJacketRow1 * dog_height_));
-    for (std::int32_t y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y) {
+    // Every other column, and every other row of a frame: the jacket is far larger than needed.
+    const std::int32_t y_step = picture.field == 0 ? 2 : 1;
+    for (std::int32_t y = std::max(0, y0); y <= std::min(height_ - 1, y1); y += y_step) {
       if (picture.field != 0 && (y % 2) != first_row) continue;
-      for (std::int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) {
+      for (std::int32_t x = std::max(0, x0); x < std::min(w, x1); x += 2) {
         if (!s.is_dog(x, y)) continue;
         ++votes.body;
         const std::uint8_t* p = band.row(y) + 3 * x;
@@ -381,8 +465,7 @@ AutoReading CrossingReader::finish() const {
       if (!crossing.time_ms) continue;
       JacketVotes votes = a.jacket;
       votes += match->jacket;
-      const double field_share = (after.picture.field == 0 ? 1.0 : 0.5);
-      const auto min_votes = static_cast<std::int32_t>(std::lround(2.0 * kMinJacketShare * dog_area * field_share));
+      const auto min_votes = static_cast<std::int32_t>(std::lround(2.0 * kMinJacketShare * dog_area));
       crossings.push_back({*crossing.time_ms, after.picture.position, decide_jacket(votes, min_votes),
                            std::min(a.contrast, match->contrast), a.row});
     }

@@ -55,8 +55,11 @@ class CrossingReader {
   std::int32_t band_from() const { return band_from_; }
   std::int32_t band_to() const { return band_to_; }
 
+  // Pictures from which the empty track is best learnt.
+  static constexpr std::size_t kTrackSamples = 9;
   // The empty track: the middle value of each pixel over pictures spread through the heat (a dog
-  // covers any one spot only briefly). Bands must be the reader's band. At least one.
+  // covers any one spot only briefly). Bands must be the reader's band. At least one; kTrackSamples
+  // is quickest.
   void learn_track(const std::vector<BandView>& samples);
   // The next picture, later than the one before. A band that is not the reader's band is refused
   // (Failure 5).

@@ -18,7 +18,7 @@ namespace runora {
 namespace {
 
 // Frames spread over the heat from which the empty track is learnt.
-constexpr std::int32_t kTrackSamples = 15;
+constexpr auto kTrackSamples = static_cast<std::int32_t>(CrossingReader::kTrackSamples);
 
 // Reads frame records and decodes the reader's band of each.
 class BandReader {

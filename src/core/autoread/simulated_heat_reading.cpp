@@ -20,7 +20,7 @@ namespace {
 constexpr double kReadBefore_ms = 400.0;
 constexpr double kReadAfter_ms = 400.0;
 constexpr double kCaptureLead_ms = 1000.0;
-constexpr int kTrackSamples = 15;
+constexpr auto kTrackSamples = static_cast<int>(CrossingReader::kTrackSamples);
 
 // Renders the scene at race time t, cuts the crop window out and, with a quality, passes it
 // through the codec; the band the reader wants ends up in `band`.

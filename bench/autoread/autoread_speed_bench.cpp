@@ -1,0 +1,133 @@
+// The automatic reading of a 250-frame 600x1080 recording of a simulated heat (track camera, the
+// centre of a 1920x1080 picture as the capture channel crops it) against appending those 250 frames
+// to the recording, which is what the heat road does just before the reading starts.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "autoread/recording_reading.h"
+#include "capture/heat_frames.h"
+#include "capture/videobuff_rgb.h"
+#include "infra/error_handler.h"
+#include "recording/recording_event_log.h"
+#include "recording/video_file_handler.h"
+#include "sim/track_simulator.h"
+#include "strip/finish_strip.h"
+
+namespace runora {
+namespace {
+
+constexpr int kFrames = 250;
+constexpr int kCropWidth = 600;
+constexpr int kHeight = 1080;
+constexpr std::int32_t kStartMill = 2'000'000;
+
+std::filesystem::path folder() {
+  static const std::filesystem::path f = [] {
+    install_recording_event_log([](const std::string&) {});
+    install_error_report_sink([](const FailureRecord& r) { std::fprintf(stderr, "failure: %s\n", r.description.c_str()); });
+    const auto p = std::filesystem::temp_directory_path() / ("runora_autoread_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    static const std::string* to_remove = new std::string(p.string());  // outlives every static
+    std::atexit([] { std::filesystem::remove_all(*to_remove); });
+    return p;
+  }();
+  return f;
+}
+
+// The heat window of 250 frames around the finish, uncompressed, as the capture channel holds it.
+void fill_heat_window() {
+  HeatFrames& window = g_Heat_frames();
+  if (window.count() == kFrames) return;
+  window.clear();
+  TrackSimulator track(TrackSettings{.seed = 11, .format = SimFormat{1920, kHeight, 50, false},
+                                     .realism = SimRealism::track_camera()});
+  const double first = track.plan().leader_crossing_ms() - 1500.0;
+  SimFrame frame;
+  const int left = (1920 - kCropWidth) / 2;
+  for (int k = 0; k < kFrames; ++k) {
+    const double scene = first + 20.0 * k;
+    track.render(scene, frame);
+    std::vector<std::uint8_t> crop(static_cast<std::size_t>(kCropWidth) * 3 * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      std::memcpy(crop.data() + static_cast<std::size_t>(y) * kCropWidth * 3,
+                  frame.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.stride()) + left * 3,
+                  kCropWidth * 3);
+    auto buffer = std::make_unique<CVideobuff_RGB>();
+    buffer->RGB_Length(static_cast<std::int32_t>(crop.size()));
+    buffer->FillData_RGB(crop.data());
+    buffer->PutTimestamp(kStartMill + 200 + static_cast<std::int32_t>(scene), 0, 20);
+    window.add(std::move(buffer));
+  }
+}
+
+std::string new_recording(const std::string& name) {
+  const std::string p = (folder() / name).string();
+  std::filesystem::remove(p);
+  cls_VideoFile_handler w;
+  w.File_name(p);
+  w.Cropped_X(kCropWidth);
+  w.Cropped_Y(kHeight);
+  w.RGB_interlaced(false);
+  w.Initiate_XW3_File(p);
+  w.Running_Fps(50);
+  w.Runo_start_PC_mill(kStartMill);
+  w.Runo_Goal_compensation("200");
+  w.Runo_Goal_Finish("300,0,300,1080");
+  w.Write_XML_Header();
+  w.Close_File();
+  return p;
+}
+
+void append_frames(const std::string& p) {
+  cls_VideoFile_handler w;
+  w.File_name(p);
+  w.Cropped_X(kCropWidth);
+  w.Cropped_Y(kHeight);
+  w.Initiate_XW3_File(p);  // re-opens the header written above
+  w.Calculate_Compressed_Size(g_Heat_frames());
+  w.Close_File();
+  w.Open_xw3_for_Append();
+  for (std::int32_t k = 1; k <= g_Heat_frames().count(); ++k) w.Append_RGB_Frame(k);
+  w.Close_File();
+}
+
+void append_250_frames(benchmark::State& state) {
+  fill_heat_window();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string p = new_recording("append.xw3");
+    state.ResumeTiming();
+    append_frames(p);
+  }
+}
+
+void read_250_frames_automatically(benchmark::State& state) {
+  fill_heat_window();
+  static const std::string p = [] {
+    const std::string path = new_recording("read.xw3");
+    append_frames(path);
+    return path;
+  }();
+  int read = 0;
+  for (auto _ : state) {
+    cls_VideoFile_handler reader;
+    reader.Open_File(p);
+    const AutoReading reading = read_recording(strip_source_of(reader, false, GoalLine{{300, 0}, {300, 1080}}));
+    read = reading.boxes_read();
+    benchmark::DoNotOptimize(reading.boxes.data());
+    reader.Close_File();
+  }
+  state.counters["boxes read"] = read;
+}
+
+BENCHMARK(append_250_frames)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(read_250_frames_automatically)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace runora
