@@ -32,7 +32,7 @@ TEST(automatic_reading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_tr
     int at_least_read;
   } cases[] = {
       {k720p50, 7, 0, 6},   // progressive frames
-      {k720p50, 11, 13, 5},
+      {k720p50, 11, 13, 4},  // two dogs too faint against the sand at their lanes: declined
       {kPal25i, 7, 31, 5},  // interlaced, read field by field
   };
   for (const auto& c : cases) {

@@ -17,7 +17,17 @@
 namespace runora::test {
 namespace {
 
-using AutoReadingTest = ReviewFixture;
+class AutoReadingTest : public ReviewFixture {
+ protected:
+  // A picture of the results window for a person to look at, when asked for.
+  void shoot(const QString& name) {
+    const char* folder = std::getenv("RUNORA_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    board->show_results_window();
+    QApplication::processEvents();
+    board->results_window().grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+  }
+};
 
 // Row (1..6) of the results window that shows `box`.
 int row_of(const Form_Runo_Results& results, std::int16_t box) {
@@ -58,6 +68,8 @@ TEST_F(AutoReadingTest, a_heat_just_recorded_is_read_shown_beside_the_times_and_
     EXPECT_TRUE(shown.startsWith(QString::fromStdString(Display_Mill_Time(b.stored_ms(), true)))) << shown.toStdString();
   }
 
+  shoot(QStringLiteral("auto_reading.png"));
+
   // The operator clicks box 2 on frame 10: that box's reading can no longer be accepted.
   set_slider(10);
   click(QStringLiteral("Command_BOX_set_time_1"));
@@ -91,12 +103,7 @@ TEST_F(AutoReadingTest, a_heat_just_recorded_is_read_shown_beside_the_times_and_
   }
   disk.Close_File();
 
-  // A picture of the window for a person to look at, when asked for.
-  if (const char* folder = std::getenv("RUNORA_SCREENSHOT_DIR")) {
-    board->show_results_window();
-    QApplication::processEvents();
-    board->results_window().grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("auto_reading.png")));
-  }
+  shoot(QStringLiteral("auto_reading_accepted.png"));
 }
 
 TEST_F(AutoReadingTest, read_on_demand_for_any_recording_and_stopped_when_it_closes) {
