@@ -41,12 +41,6 @@ Failure reader_failure(const std::string& text) { return Failure(failure_number:
 
 std::string time_text(double ms) { return Display_Mill_Time(static_cast<std::int32_t>(std::lround(ms)), true); }
 
-}  // namespace
-
-double picture_row_time(const ReadPicture& picture, std::int32_t /*row*/) { return picture.time_ms; }
-
-namespace {
-
 // The middle of nine values by a fixed exchange network (the same nineteen exchanges every time).
 std::uint8_t median_of_9(const std::vector<const std::uint8_t*>& rows, std::size_t i) {
   std::uint8_t p[9];
@@ -65,6 +59,8 @@ std::uint8_t median_of_9(const std::vector<const std::uint8_t*>& rows, std::size
 }
 
 }  // namespace
+
+double picture_row_time(const ReadPicture& picture, std::int32_t /*row*/) { return picture.time_ms; }
 
 // One picture's working state: its light against the learnt track and which pixels are dog.
 struct CrossingReader::Scratch {
