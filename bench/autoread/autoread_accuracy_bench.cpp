@@ -89,7 +89,7 @@ Tally run(const Setting& s, int heats) {
       const auto i = static_cast<std::size_t>(b.box - 1);
       if (!b.read()) {
         ++t.declined;
-        ++t.reasons[b.problem.substr(0, b.problem.find(" crossing at"))];
+        ++t.reasons[b.problem.substr(0, b.problem.find(" on the dog"))];
         continue;
       }
       ++t.read;

@@ -367,6 +367,8 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
         const Colour t{tb[0] * s.gain, tb[1] * s.gain, tb[2] * s.gain};
         const auto level = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
         votes.add(classify_jacket_pixel(Bgr{p[0], p[1], p[2]}, Bgr{level(t.b), level(t.g), level(t.r)}));
+        if (picture.field != 0 && (p[0] + p[1] + p[2]) * 100 > (t.b + t.g + t.r) * 130 && p[0] + p[1] + p[2] > 3 * 150)
+          ++votes.bright_in_fields;
       }
     }
     return votes;
@@ -483,8 +485,9 @@ AutoReading CrossingReader::finish() const {
         box.problem = "not read: no nose with this jacket found crossing the line";
       } else {
         std::string times;
-        for (const Crossing* c : unknown) times += (times.empty() ? "" : ", ") + time_text(c->time_ms);
-        box.problem = std::string("not read: jacket not seen on the dog") + (unknown.size() > 1 ? "s" : "") +
+        for (const Crossing* c : unknown)
+          times += (times.empty() ? "" : ", ") + time_text(c->time_ms) + " (" + c->jacket.why + ")";
+        box.problem = std::string("not read: no jacket could be told on the dog") + (unknown.size() > 1 ? "s" : "") +
                       " crossing at " + times;
       }
       continue;

@@ -37,6 +37,7 @@ JacketPixel classify_jacket_pixel(Bgr pixel, Bgr track) {
 JacketVotes& JacketVotes::operator+=(const JacketVotes& other) {
   for (std::size_t i = 0; i < count.size(); ++i) count[i] += other.count[i];
   body += other.body;
+  bright_in_fields += other.bright_in_fields;
   return *this;
 }
 
@@ -56,6 +57,8 @@ JacketDecision decide_jacket(const JacketVotes& votes, std::int32_t min_jacket_p
     if (votes.count[i] > votes.count[best]) best = i;
   const double share = votes.count[best] / total;
   if (share < kPlainMajority) return {0, share, "jacket colours mixed"};
+  // Black with much that is bright beside it may be the banded jacket whose white lost its colour.
+  if (kBoxOf[best] == 4 && votes.bright_in_fields * 100 > black * 15) return {0, share, "black or banded jacket"};
   return {kBoxOf[best], share, ""};
 }
 

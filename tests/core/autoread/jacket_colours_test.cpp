@@ -56,6 +56,15 @@ TEST(jacket_colours, a_clear_majority_decides_and_mixed_or_too_few_decline) {
   const JacketDecision mixed = decide_jacket(votes(100, 0, 0, 90), 50);
   EXPECT_EQ(mixed.box, 0);
   EXPECT_STREQ(mixed.why, "jacket colours mixed");
+  // In a field the banded jacket's white may have lost its colour: black beside much that is
+  // bright is not told as box 4.
+  JacketVotes field = votes(0, 0, 300, 0);
+  field.bright_in_fields = 120;
+  const JacketDecision unsure = decide_jacket(field, 50);
+  EXPECT_EQ(unsure.box, 0);
+  EXPECT_STREQ(unsure.why, "black or banded jacket");
+  field.bright_in_fields = 20;
+  EXPECT_EQ(decide_jacket(field, 50).box, 4);
   const JacketDecision few = decide_jacket(votes(30, 0, 0, 0), 50);
   EXPECT_EQ(few.box, 0);
   EXPECT_STREQ(few.why, "jacket not seen");
