@@ -227,6 +227,59 @@ TEST_F(Xw3ToolTest, strip_along_a_line_shows_the_bar_passing_it) {
   }
 }
 
+TEST_F(Xw3ToolTest, autoread_prints_box_time_and_confidence_or_why_not) {
+  const std::string rec = dir_.file("heat.xw3");
+  const ToolRun simulated = tool("simulate " + rec + " --format 1280x720@50 --crop 600x720 --length 60 --seed 7");
+  ASSERT_EQ(0, simulated.status) << simulated.err;
+  std::vector<double> truth;
+  std::istringstream truths(simulated.out);
+  for (int box = 0, ms = 0; truths >> box >> ms;) truth.push_back(ms);
+  ASSERT_EQ(truth.size(), 6u);
+
+  const ToolRun run = tool("autoread " + rec);
+  ASSERT_EQ(0, run.status) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  int boxes = 0;
+  int read = 0;
+  while (std::getline(lines, line)) {
+    ++boxes;
+    std::istringstream fields(line);
+    int box = 0;
+    std::string ms;
+    fields >> box >> ms;
+    EXPECT_EQ(box, boxes);
+    if (ms == "-") {
+      EXPECT_NE(line.find("not read: "), std::string::npos) << line;
+      continue;
+    }
+    ++read;
+    std::string shown, percent_sign;
+    int confidence = -1, position = 0;
+    fields >> shown >> confidence >> percent_sign >> position;
+    // Stored milliseconds: the true crossing plus the elapsed-time rule's 2 ms, to within 3 ms.
+    EXPECT_NEAR(std::stod(ms), truth[static_cast<std::size_t>(box - 1)] + 2.0, 3.0) << line;
+    EXPECT_TRUE(confidence >= 0 && confidence <= 100) << line;
+    EXPECT_EQ(percent_sign, "%");
+    EXPECT_GT(position, 0);
+  }
+  EXPECT_EQ(boxes, 6);
+  EXPECT_GE(read, 5);
+  EXPECT_NE(run.err.find("of 6 boxes read"), std::string::npos) << run.err;
+
+  // A recording with no goal line stored needs one given; a track without dogs reads no box.
+  const std::string plain = dir_.file("plain.xw3");
+  ASSERT_EQ(0, tool("make " + plain + " --frames 8 --size 320x240").status);
+  const ToolRun no_line = tool("autoread " + plain);
+  EXPECT_EQ(2, no_line.status);
+  EXPECT_NE(std::string::npos, no_line.err.find("stores no goal line"));
+  EXPECT_EQ(1, tool("autoread " + plain + " --line 1,2").status);
+  const ToolRun empty = tool("autoread " + plain + " --line 160,0,160,239");
+  ASSERT_EQ(0, empty.status) << empty.err;
+  EXPECT_EQ(std::count(empty.out.begin(), empty.out.end(), '\n'), 6);
+  EXPECT_EQ(empty.out.find("\t-\tnot read: "), 1u) << empty.out;
+}
+
 TEST_F(Xw3ToolTest, click_counts_positions_as_the_review_window_does) {
   // Frames 1000 / fps ms apart, 25 s after the start; + 2 ms as the review adds, + 20 for a second field.
   struct Case {
