@@ -48,7 +48,10 @@ int command_autoread(const std::vector<std::string>& args) {
   const bool by_fields = slider_counts_fields(recording.Measured_fps(), recording.RGB_interlaced());
   AutoReading reading;
   try {
-    reading = read_recording(strip_source_of(recording, by_fields, *line));
+    bool row_times = false;
+    const RowTime row_time = recording_row_time(recording, row_times);
+    reading = read_recording(strip_source_of(recording, by_fields, *line), row_time);
+    reading.row_times = row_times;
   } catch (const std::exception& e) {
     std::cerr << "runora-xw3: autoread: " << e.what() << "\n";
     return kFileRefused;
@@ -64,7 +67,8 @@ int command_autoread(const std::vector<std::string>& args) {
     }
   }
   std::cerr << "runora-xw3: " << args[0] << ": " << reading.boxes_read() << " of 6 boxes read from "
-            << reading.pictures << (by_fields ? " fields" : " frames") << " along " << goal_line_text(*line) << "\n";
+            << reading.pictures << (by_fields ? " fields" : " frames") << " along " << goal_line_text(*line)
+            << (reading.row_times ? ", each nose at the moment its row was seen" : "") << "\n";
   return failures.count() > 0 ? kFileRefused : kSuccess;
 }
 

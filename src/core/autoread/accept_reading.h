@@ -21,6 +21,8 @@ enum class AcceptOutcome {
 };
 
 // Stores the box's reading as a two-click reading stores it, with click time `click_mill`.
-AcceptOutcome accept_box_reading(Cls_XML_header& header, const BoxReading& reading, std::int32_t click_mill);
+// `row_times`: the reading's times are those of the noses' rows (AutoReading::row_times).
+AcceptOutcome accept_box_reading(Cls_XML_header& header, const BoxReading& reading, std::int32_t click_mill,
+                                 bool row_times = false);
 
 }  // namespace runora

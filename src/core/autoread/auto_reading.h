@@ -37,6 +37,9 @@ struct AutoReading {
   std::vector<CrossingSeen> crossings;  // every crossing seen, in time order
   std::string problem;                // the whole recording could not be read; empty otherwise
   std::int32_t pictures = 0;          // frames or fields looked at
+  // The times are those of the moments the noses' rows were seen (a rolling-shutter camera's
+  // readout taken into account), as the two-click reading marks "interpolated row time".
+  bool row_times = false;
 
   // Boxes read, earliest crossing first (equal times in box order).
   std::vector<std::int16_t> order() const;

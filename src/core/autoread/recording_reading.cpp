@@ -11,7 +11,9 @@
 #include "recording/recording_file.h"
 #include "recording/xw3_layout.h"
 #include "strip/jpeg_band_decoder.h"
+#include "recording/video_file_handler.h"
 #include "timing/frame_elapsed.h"
+#include "timing/row_time.h"
 
 namespace runora {
 
@@ -150,6 +152,23 @@ AutoReading read_or_decline(const StripSource& source, const RowTime& row_time, 
 }
 
 }  // namespace
+
+RowTime recording_row_time(cls_VideoFile_handler& recording, bool& row_times) {
+  row_times = false;
+  if (!recording.File_open() || recording.RGB_Rotated()) return picture_row_time;
+  CameraRows camera;
+  camera.readout_ms = readout_from_text(recording.Runo_Goal_readout()).value_or(0.0);
+  if (camera.readout_ms <= 0.0) return picture_row_time;
+  if (const auto rows = recording.Runo_Goal_readout_rows()) {
+    camera.top = rows->first;
+    camera.camera_rows = rows->second;
+  }
+  row_times = true;
+  const std::int32_t picture_rows = recording.Height();
+  return [camera, picture_rows](const ReadPicture& picture, std::int32_t row) {
+    return seen_at_ms(picture.time_ms, row, picture_rows, picture.field != 0, picture.field == 2, camera);
+  };
+}
 
 AutoReading read_recording(const StripSource& source, const RowTime& row_time, const StripProgress& progress) {
   bool stopped = false;

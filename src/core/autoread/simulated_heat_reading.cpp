@@ -9,6 +9,7 @@
 #include "capture/jpeg_codec.h"
 #include "infra/failure.h"
 #include "strip/jpeg_band_decoder.h"
+#include "timing/row_time.h"
 
 namespace runora {
 
@@ -86,7 +87,16 @@ SimulatedReading read_simulated_heat(const SimulatedReadingOptions& options) {
   const auto crop_left = (f.width - options.crop_width) / 2;
   const auto line_x = static_cast<std::int16_t>(static_cast<std::int32_t>(track.line_x()) - crop_left);
   const GoalLine line{{line_x, 0}, {line_x, static_cast<std::int16_t>(f.height)}};
-  CrossingReader reader(options.crop_width, f.height, line, options.row_time);
+  RowTime row_time = options.row_time;
+  if (!row_time) {
+    // The crop keeps every row of the camera's picture: the camera's rows are the picture's.
+    const CameraRows camera{track.readout_ms(), 0, 0};
+    const std::int32_t rows = f.height;
+    row_time = [camera, rows](const ReadPicture& picture, std::int32_t row) {
+      return seen_at_ms(picture.time_ms, row, rows, picture.field != 0, picture.field == 2, camera);
+    };
+  }
+  CrossingReader reader(options.crop_width, f.height, line, row_time);
   PictureMaker maker(track, options, reader.band_from(), reader.band_to());
 
   const double frame_ms = f.frame_ms();

@@ -20,7 +20,8 @@ struct SimulatedReadingOptions {
   std::int32_t crop_width = 600;   // centred in the camera's picture, as the capture channel crops it
   std::int32_t phase_ms = 0;       // when the first frame falls, 0 to a frame step
   std::int32_t jpeg_quality = 80;  // the recording's base quality; 0 reads the raw pictures
-  RowTime row_time = picture_row_time;
+  // When each row was seen; by default the simulated camera's own (its readout, timing/row_time).
+  RowTime row_time;
   // Told each picture's band just after the reader took it (tests look at what it saw).
   std::function<void(const ReadPicture&, const BandView&, const CrossingReader&)> after_picture;
 };

@@ -24,6 +24,7 @@ void expect_true_order(const SimulatedReading& r) {
               r.true_crossing_ms[static_cast<std::size_t>(order[i] - 1)]);
 }
 
+// The track camera reads its rows over 16 ms: each nose is taken at the moment its row was seen.
 TEST(automatic_reading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_truth) {
   const struct {
     SimFormat format;
@@ -83,6 +84,8 @@ TEST(automatic_reading, takes_each_mark_at_the_moment_its_row_was_seen) {
   o.seed = 7;
   o.format = kPal25i;
   o.phase_ms = 31;
+  o.realism.readout_ms = 0.0;  // a global shutter: every row at the picture's time
+  o.row_time = picture_row_time;
   const SimulatedReading plain = read_simulated_heat(o);
   o.row_time = [](const ReadPicture& picture, std::int32_t) { return picture.time_ms + 7.0; };
   const SimulatedReading late = read_simulated_heat(o);

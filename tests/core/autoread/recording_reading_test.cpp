@@ -20,6 +20,7 @@
 #include "sim/track_simulator.h"
 #include "support/temp_dir.h"
 #include "timing/box_times.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -71,6 +72,9 @@ class RecordingReadingTest : public ::testing::Test {
     w.Runo_Goal_compensation(std::to_string(kPipeDelay));
     const int line = static_cast<int>(track.line_x()) - (1280 - kCrop) / 2;
     w.Runo_Goal_Finish(std::to_string(line) + ",0," + std::to_string(line) + ",720");
+    // The camera's readout, as the heat road stores it from the settings: the crop keeps every row.
+    w.Runo_Goal_readout(readout_text(track.readout_ms()));
+    w.Runo_Goal_readout_rows(0, 720);
     w.Write_XML_Header();
     w.Close_File();
     HeatFrames& window = g_Heat_frames();
@@ -109,11 +113,16 @@ class RecordingReadingTest : public ::testing::Test {
     cls_VideoFile_handler r;
     EXPECT_TRUE(r.Open_File(path));
     const GoalLine line = *parse_goal_line(r.Runo_Goal_Finish());
-    return read_recording(strip_source_of(r, false, line), picture_row_time, [&](std::int32_t done, std::int32_t total) {
+    bool row_times = false;
+    const RowTime row_time = recording_row_time(r, row_times);
+    EXPECT_TRUE(row_times) << "the track camera reads its rows over a readout";
+    AutoReading reading = read_recording(strip_source_of(r, false, line), row_time, [&](std::int32_t done, std::int32_t total) {
       if (progress_calls != nullptr) ++*progress_calls;
       EXPECT_LE(done, total);
       return true;
     });
+    reading.row_times = row_times;
+    return reading;
   }
 
   static std::string* path_;
@@ -208,14 +217,15 @@ TEST_F(RecordingReadingTest, accepting_stores_as_a_two_click_reading_and_never_o
   Cls_XML_header by_hand;
   by_hand.Create_Header();
   for (const BoxReading& b : reading.boxes) {
-    const AcceptOutcome outcome = accept_box_reading(r.Header(), b, 5000);
+    const AcceptOutcome outcome = accept_box_reading(r.Header(), b, 5000, reading.row_times);
     if (b.box == 2 || b.box == 5) {
       EXPECT_EQ(outcome, AcceptOutcome::already_timed) << "box " << b.box;
       continue;
     }
     EXPECT_EQ(outcome, AcceptOutcome::stored) << "box " << b.box;
     ClickArming none;
-    ASSERT_TRUE(Set_Interpolated_Time(by_hand, b.box, b.stored_ms(), false, static_cast<std::int16_t>(b.position), 5000, none));
+    ASSERT_TRUE(Set_Interpolated_Time(by_hand, b.box, b.stored_ms(), false, static_cast<std::int16_t>(b.position), 5000, none,
+                                      true));
   }
   ASSERT_TRUE(r.Write_XML_Header());
   r.Close_File();
@@ -232,7 +242,7 @@ TEST_F(RecordingReadingTest, accepting_stores_as_a_two_click_reading_and_never_o
     EXPECT_EQ(h.Runo_Heat_time(box, false), by_hand.Runo_Heat_time(box, false)) << "box " << box;
     EXPECT_EQ(h.Runo_heat_frame(box), by_hand.Runo_heat_frame(box));
     EXPECT_EQ(h.Runo_Heat_Click_Time(box), 5000);
-    EXPECT_EQ(h.Runo_reading(box, false), kInterpolatedReading);
+    EXPECT_EQ(h.Runo_reading(box, false), kRowTimeReading);
     EXPECT_FALSE(h.Runo_dead_heat(box));
   }
   EXPECT_TRUE(failures_.empty());

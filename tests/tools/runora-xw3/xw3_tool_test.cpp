@@ -229,7 +229,8 @@ TEST_F(Xw3ToolTest, strip_along_a_line_shows_the_bar_passing_it) {
 
 TEST_F(Xw3ToolTest, autoread_prints_box_time_and_confidence_or_why_not) {
   const std::string rec = dir_.file("heat.xw3");
-  const ToolRun simulated = tool("simulate " + rec + " --format 1280x720@50 --crop 600x720 --length 60 --seed 7");
+  // A camera with a global shutter: the simulated recording stores no readout.
+  const ToolRun simulated = tool("simulate " + rec + " --format 1280x720@50 --crop 600x720 --length 60 --seed 7 --readout 0");
   ASSERT_EQ(0, simulated.status) << simulated.err;
   std::vector<double> truth;
   std::istringstream truths(simulated.out);

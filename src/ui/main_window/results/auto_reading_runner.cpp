@@ -51,6 +51,8 @@ void AutoReadingRunner::read(cls_VideoFile_handler& recording) {
   }
   // The source is taken here, on the window's thread; the worker only reads the file.
   const StripSource source = strip_source_of(recording, by_fields, line.value_or(GoalLine{}));
+  bool row_times = false;
+  const RowTime row_time = recording_row_time(recording, row_times);
   shown_path_ = running_path_ = source.path;
   shown_frames_ = running_frames_ = recording.Num_Frames();
   running_ = true;
@@ -58,11 +60,11 @@ void AutoReadingRunner::read(cls_VideoFile_handler& recording) {
   percent_ = 0;
   const std::uint64_t generation = ++generation_;
   emit changed();
-  worker_ = std::thread([this, source, generation] {
+  worker_ = std::thread([this, source, generation, row_time, row_times] {
     AutoReading reading;
     int told = -1;
     try {
-      reading = read_recording(source, picture_row_time, [&](std::int32_t done, std::int32_t total) {
+      reading = read_recording(source, row_time, [&](std::int32_t done, std::int32_t total) {
         const int percent = total > 0 ? static_cast<int>(100LL * done / total) : 0;
         percent_ = percent;
         // Progress is told in steps of five per cent: the window is not flooded.
@@ -76,6 +78,7 @@ void AutoReadingRunner::read(cls_VideoFile_handler& recording) {
       if (stop_) return;  // stopped: nobody waits for this reading
       reading = declined_reading(std::string("not read: ") + e.what());
     }
+    reading.row_times = row_times;
     QMetaObject::invokeMethod(
         this, [this, generation, r = std::move(reading)]() mutable { finished(generation, std::move(r)); },
         Qt::QueuedConnection);

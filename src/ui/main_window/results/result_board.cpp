@@ -320,7 +320,8 @@ void ResultBoard::accept_auto_boxes(std::int16_t first, std::int16_t last) {
     bool stored = false;
     for (std::int16_t box = first; box <= last; ++box) {
       const BoxReading& b = view.reading->boxes[static_cast<std::size_t>(box - 1)];
-      stored = accept_box_reading(recording_.Header(), b, timeGetTime()) == AcceptOutcome::stored || stored;
+      stored = accept_box_reading(recording_.Header(), b, timeGetTime(), view.reading->row_times) == AcceptOutcome::stored ||
+               stored;
     }
     // The times are in the file before they are shown, as a click's are.
     if (stored) recording_.Write_XML_Header();

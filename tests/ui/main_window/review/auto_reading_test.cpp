@@ -47,6 +47,16 @@ TEST_F(AutoReadingTest, a_heat_just_recorded_is_read_shown_beside_the_times_and_
   options.realism = SimRealism::track_camera();
   options.race_length_m = 60;  // a short race: the camera renders every frame from the start
   const SimulatedHeatResult heat = record_simulated_heat(options);
+  {
+    // The camera's readout (the track camera reads its rows over 16 ms), as the heat road stores it
+    // from the settings; the crop keeps every row of the camera's picture.
+    cls_VideoFile_handler h;
+    ASSERT_TRUE(h.Open_File(path));
+    h.Runo_Goal_readout("16");
+    h.Runo_Goal_readout_rows(0, 720);
+    ASSERT_TRUE(h.Write_XML_Header());
+    h.Close_File();
+  }
 
   board->auto_reading().heat_recorded(path);
   ASSERT_TRUE(open(path));
@@ -99,7 +109,7 @@ TEST_F(AutoReadingTest, a_heat_just_recorded_is_read_shown_beside_the_times_and_
     }
     EXPECT_EQ(disk.Runo_Heat_time(b.box, false), b.stored_ms()) << "box " << b.box;
     EXPECT_EQ(disk.Runo_heat_frame(b.box), b.position);
-    EXPECT_EQ(disk.Header().Runo_reading(b.box, false), kInterpolatedReading);
+    EXPECT_EQ(disk.Header().Runo_reading(b.box, false), kRowTimeReading) << "each nose at its row's moment";
   }
   disk.Close_File();
 
