@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "recording/video_file_handler.h"
 #include "timing/display_mill_time.h"
+#include "timing/row_time.h"
 
 namespace runora {
 namespace {
@@ -242,6 +243,13 @@ SimulatedHeatResult record_simulated_heat(const SimulatedHeatOptions& options) {
   recording.Runo_box_delay("0");
   recording.Runo_Goal_compensation(std::to_string(track.pipe_delay_ms()));
   recording.Runo_Split_compensation(std::to_string(track.pipe_delay_ms()));
+  // Like the compensations, the camera's readout as an operator who measured it would have set it:
+  // the recording is then read at each row's own moment, as a real camera's would be.
+  const std::string readout = readout_text(track.readout_ms());
+  if (readout != "0") {
+    recording.Runo_Goal_readout(readout);
+    recording.Runo_Goal_readout_rows(crop.top, options.format.height);
+  }
   recording.Phidget_serial(std::to_string(track.board_serial()));
   recording.Write_XML_Header();
   recording.Close_File();

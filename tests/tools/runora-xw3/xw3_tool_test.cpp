@@ -381,6 +381,15 @@ TEST_F(Xw3ToolTest, usage_errors_and_refused_files) {
   ASSERT_EQ(0, tool("make " + rec + " --frames 3 --size 32x32").status);
   EXPECT_EQ(2, tool("export " + rec + " 4 " + dir_.file("o.png")).status);
   EXPECT_EQ(2, tool("click " + rec + " 1 4").status);
+  // An option where the file belongs is refused before anything is written; --help shows the usage.
+  const ToolRun slip = tool("simulate --seed 3");
+  EXPECT_EQ(1, slip.status);
+  EXPECT_NE(std::string::npos, slip.err.find("not the option \"--seed\"")) << slip.err;
+  EXPECT_FALSE(std::filesystem::exists("--seed"));
+  const ToolRun help = tool("make --help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_NE(std::string::npos, help.err.find("usage: runora-xw3 COMMAND")) << help.err;
+  EXPECT_FALSE(std::filesystem::exists("--help"));
 }
 
 }  // namespace
