@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "recording/synthetic_frames.h"
+#include "recording/video_file_handler.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -333,14 +334,22 @@ TEST_F(Xw3ToolTest, readout_is_measured_on_an_upright_edge_moving_across) {
     const char* readout;
     double expected_ms;
     const char* camera_rows;
+    bool readout_in_header;  // false: recorded while the setting was still 0, as before measuring
   };
-  const Case cases[] = {{"1280x720@50", "8", 8.0, "Camera rows  : 720 (capture format)"},
-                        {"720x576@25i", "12", 12.0, "Camera rows  : 288 (capture format)"}};
+  const Case cases[] = {{"1280x720@50", "8", 8.0, "Camera rows  : 720 (header)", true},
+                        {"720x576@25i", "12", 12.0, "Camera rows  : 288 (capture format)", false}};
   for (const Case& c : cases) {
     const std::string rec = dir_.file(std::string("rolling_") + c.readout + ".xw3");
     ASSERT_EQ(0, tool(std::string("simulate ") + rec + " --format " + c.format + " --picture clean --lure --readout " +
                       c.readout + " --seed 5")
                      .status);
+    if (!c.readout_in_header) {
+      cls_VideoFile_handler recording;
+      ASSERT_TRUE(recording.Open_File(rec));
+      ASSERT_FALSE(recording.Runo_Goal_readout().empty()) << "the simulated camera's readout is stored";
+      recording.Runo_Goal_readout("");
+      ASSERT_TRUE(recording.Write_XML_Header());
+    }
     const ToolRun run = tool("readout " + rec);
     ASSERT_EQ(0, run.status) << run.err;
     const std::string first = run.out.substr(0, run.out.find('\n'));

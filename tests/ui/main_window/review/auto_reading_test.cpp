@@ -48,13 +48,12 @@ TEST_F(AutoReadingTest, a_heat_just_recorded_is_read_shown_beside_the_times_and_
   options.race_length_m = 60;  // a short race: the camera renders every frame from the start
   const SimulatedHeatResult heat = record_simulated_heat(options);
   {
-    // The camera's readout (the track camera reads its rows over 16 ms), as the heat road stores it
-    // from the settings; the crop keeps every row of the camera's picture.
+    // The recording carries the camera's readout (the track camera reads its rows over 16 ms), as
+    // the heat road stores it from the settings; the crop keeps every row of the camera's picture.
     cls_VideoFile_handler h;
     ASSERT_TRUE(h.Open_File(path));
-    h.Runo_Goal_readout("16");
-    h.Runo_Goal_readout_rows(0, 720);
-    ASSERT_TRUE(h.Write_XML_Header());
+    EXPECT_EQ(h.Runo_Goal_readout(), "16");
+    EXPECT_EQ(h.Runo_Goal_readout_rows(), std::make_optional(std::make_pair(0, 720)));
     h.Close_File();
   }
 
