@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "autoread/recording_reading.h"
-#include "review/goal_line_rules.h"
 #include "strip/finish_strip.h"
 #include "timing/display_mill_time.h"
 #include "timing/slider_positions.h"
+#include "goal_line_option.h"
 #include "tool_status.h"
 
 namespace runora::xw3tool {
@@ -18,12 +18,8 @@ int command_autoread(const std::vector<std::string>& args) {
   std::optional<GoalLine> line;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--line" && i + 1 < args.size()) {
-      try {
-        line = parse_goal_line(args[++i]);
-      } catch (const std::exception&) {
-        line.reset();
-      }
-      if (!line) return usage_error("--line takes X1,Y1,X2,Y2 in pixels of the picture");
+      line = goal_line_option(args[++i]);
+      if (!line) return usage_error(kLineOptionUsage);
     } else {
       return usage_error(kUsage);
     }
@@ -32,18 +28,8 @@ int command_autoread(const std::vector<std::string>& args) {
   FailureCounter failures;
   cls_VideoFile_handler recording;
   if (!open_recording(recording, args[0])) return kFileRefused;
-  if (!line) {
-    const std::string stored = recording.Runo_Goal_Finish();
-    try {
-      line = parse_goal_line(stored);
-    } catch (const std::exception&) {
-      line.reset();
-    }
-    if (!line) {
-      std::cerr << "runora-xw3: " << args[0] << " stores no goal line (\"" << stored << "\"); give one with --line\n";
-      return kFileRefused;
-    }
-  }
+  line = line_to_read(recording, line, args[0]);
+  if (!line) return kFileRefused;
   // Fields exactly when the review steps by fields: positions name the same pictures.
   const bool by_fields = slider_counts_fields(recording.Measured_fps(), recording.RGB_interlaced());
   AutoReading reading;
