@@ -219,24 +219,31 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
   s.gain16 = static_cast<int>(std::lround(s.gain * 65536.0));
   s.dog.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(height_), 0);
 
-  // Most pictures of a heat show no dog near the line. A nose there ends a run of dog at least
-  // min_run_ long reaching into the search columns, so a look at every few columns and rows of
-  // them tells whether the picture needs reading at all.
+  // A nose tip ends a run of at least min_run_ dog pixels across its row, reaching into the search
+  // columns about the line; a look at every min_run_-th column of those tells, exactly, the rows on
+  // which a tip can lie. Most pictures of a heat have none (the sensor's noise alone passes a looser
+  // look on every picture), and on the others only the rows of the dogs near the line are read.
+  const std::int32_t tip_rows = picture.field == 0 ? tip_rows_ : (tip_rows_ + 1) / 2 * 2;
+  std::vector<std::uint8_t> tip_possible(static_cast<std::size_t>(height_), 0);
   {
-    bool active = false;
-    const std::int32_t column_step = std::max(1, min_run_ / 3);
-    for (std::int32_t y = first_row; y < height_ && !active; y += 2 * row_step) {
+    bool any = false;
+    for (std::int32_t y = first_row; y < height_; y += row_step) {
+      if (y - tip_rows < 0 || y + tip_rows >= height_) continue;
       const double line = line_at(y) - band_from_;
-      const auto from = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::floor(line)) - max_step_ - 2 - min_run_);
-      const auto to = std::min<std::int32_t>(w, static_cast<std::int32_t>(std::ceil(line)) + max_step_ + 2);
-      for (std::int32_t x = from; x < to; x += column_step) {
-        if (s.difference(x, y) > kDogDifference) {
-          active = true;
+      const auto search_from = static_cast<std::int32_t>(std::floor(line)) - max_step_ - 2;
+      const auto search_to = static_cast<std::int32_t>(std::ceil(line)) + max_step_ + 2;
+      // The run's columns: from min_run_ before the first end looked at, to just before the last.
+      const std::int32_t from = std::max<std::int32_t>(1, search_from - min_run_);
+      const std::int32_t to = std::min<std::int32_t>(w - 1, search_to) - 1;
+      for (std::int32_t x = from; x <= to; x += min_run_) {
+        if (s.is_dog(x, y)) {
+          tip_possible[static_cast<std::size_t>(y)] = 1;
+          any = true;
           break;
         }
       }
     }
-    if (!active) return;
+    if (!any) return;
   }
 
   // The columns about the line, where noses are looked for, are worked out row by row at once;
@@ -248,6 +255,7 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
         static_cast<std::int32_t>(std::floor(lowest_line)) - band_from_ - max_step_ - 2 * min_run_ - tip_depth_ - 8, 1, w);
     std::vector<int> difference(static_cast<std::size_t>(w));
     for (std::int32_t y = first_row; y < height_; y += row_step) {
+      if (!tip_possible[static_cast<std::size_t>(y)]) continue;
       const std::uint8_t* p = band.row(y) + 3 * (eager_from - 1);
       const std::uint8_t* t = track_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                                static_cast<std::size_t>(eager_from - 1)) * 3;
@@ -275,14 +283,13 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
   // Tips: the right end of a run of dog across a row, near the line, with the rows a little above
   // and below clear just behind it. The head's front is the only part of a running greyhound that
   // sticks out like that; ears, neck and legs all have more of the dog above or below them.
-  const std::int32_t tip_rows = picture.field == 0 ? tip_rows_ : (tip_rows_ + 1) / 2 * 2;
   struct Tip {
     std::int32_t row;
     std::int32_t end;  // band column just past the run
   };
   std::vector<Tip> tips;
   for (std::int32_t y = first_row; y < height_; y += row_step) {
-    if (y - tip_rows < 0 || y + tip_rows >= height_) continue;
+    if (!tip_possible[static_cast<std::size_t>(y)]) continue;
     const double line = line_at(y) - band_from_;
     const auto search_from = static_cast<std::int32_t>(std::floor(line)) - max_step_ - 2;
     const auto search_to = static_cast<std::int32_t>(std::ceil(line)) + max_step_ + 2;
