@@ -90,28 +90,42 @@ AutoReading read_or_decline(const StripSource& source, const RowTime& row_time, 
   const std::int32_t frames = bands.frames_inside();
   if (frames < 2) return declined_reading("not read: the recording holds too few whole frames");
 
-  // The empty track, from frames spread over the heat; each band is copied, the decoder reuses its picture.
+  // The empty track, from frames spread over the heat; each band is copied (the decoder reuses its
+  // picture) and kept with its time stamp, so that those frames are not decoded a second time.
+  struct SampleBand {
+    std::int32_t frame;
+    std::int32_t stamp;
+    std::vector<std::uint8_t> pixels;
+    BandView view;
+  };
+  std::vector<SampleBand> samples;
   {
-    std::vector<std::vector<std::uint8_t>> copies;
-    const std::int32_t samples = std::min(kTrackSamples, frames);
-    for (std::int32_t i = 0; i < samples; ++i) {
-      const std::int32_t frame = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(frames - 1) * i / std::max(1, samples - 1));
+    const std::int32_t count = std::min(kTrackSamples, frames);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t frame = 1 + static_cast<std::int32_t>(static_cast<std::int64_t>(frames - 1) * i / std::max(1, count - 1));
       std::int32_t stamp = 0;
       const std::optional<BandView> band = bands.read(frame, stamp);
       if (!band) continue;
-      std::vector<std::uint8_t> copy(static_cast<std::size_t>(band->width) * 3 * static_cast<std::size_t>(band->height));
+      const auto row_bytes = static_cast<std::size_t>(band->width) * 3;
+      SampleBand sample{frame, stamp, std::vector<std::uint8_t>(row_bytes * static_cast<std::size_t>(band->height)), {}};
       for (std::int32_t y = 0; y < band->height; ++y)
-        std::memcpy(copy.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(band->width) * 3, band->row(y),
-                    static_cast<std::size_t>(band->width) * 3);
-      copies.push_back(std::move(copy));
+        std::memcpy(sample.pixels.data() + static_cast<std::size_t>(y) * row_bytes, band->row(y), row_bytes);
+      sample.view = BandView{band->left, band->width, band->height, sample.pixels.data(), static_cast<std::ptrdiff_t>(row_bytes)};
+      samples.push_back(std::move(sample));
     }
-    if (copies.empty()) return declined_reading("not read: no frame of the recording could be decoded");
+    if (samples.empty()) return declined_reading("not read: no frame of the recording could be decoded");
     std::vector<BandView> views;
-    for (const auto& c : copies)
-      views.push_back(BandView{reader.band_from(), reader.band_to() - reader.band_from(), source.height, c.data(),
-                               static_cast<std::ptrdiff_t>(reader.band_to() - reader.band_from()) * 3});
+    for (const SampleBand& s : samples) views.push_back(s.view);
     reader.learn_track(views);
   }
+  const auto read_band = [&](std::int32_t frame, std::int32_t& stamp) -> std::optional<BandView> {
+    for (const SampleBand& s : samples) {
+      if (s.frame != frame) continue;
+      stamp = s.stamp;
+      return s.view;
+    }
+    return bands.read(frame, stamp);
+  };
 
   double last_time = -1e18;
   std::int32_t unreadable = 0;
@@ -126,7 +140,7 @@ AutoReading read_or_decline(const StripSource& source, const RowTime& row_time, 
   };
   for (std::int32_t frame = 1; frame <= frames; ++frame) {
     std::int32_t stamp = 0;
-    const std::optional<BandView> band = bands.read(frame, stamp);
+    const std::optional<BandView> band = read_band(frame, stamp);
     if (!band) {
       ++unreadable;
       reader.add_gap();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -95,8 +96,6 @@ bool JpegBandDecoder::decode_window(const std::uint8_t* jpeg, std::size_t length
       problem = "no memory for the band";
       return false;
     }
-  } else {
-    band.Fill_with_RGB(0);
   }
   placed.left = static_cast<std::int32_t>(left);
   if (wanted.y_from > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(wanted.y_from));
@@ -104,6 +103,12 @@ bool JpegBandDecoder::decode_window(const std::uint8_t* jpeg, std::size_t length
     JSAMPROW target = band.row_from_top(static_cast<std::int32_t>(info.output_scanline));
     if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
   }
+  // Every row not decoded is black, whatever an earlier picture left there; blackening only those
+  // spares clearing the whole band on every frame of a heat.
+  const auto row_bytes = static_cast<std::size_t>(band_width) * 3;
+  const auto decoded_to = static_cast<std::int32_t>(info.output_scanline);
+  for (std::int32_t y = 0; y < height; ++y)
+    if (y < wanted.y_from || y >= decoded_to) std::memset(band.row_from_top(y), 0, row_bytes);
   // The rows below the band are not needed: the stream is left unread from here.
   jpeg_abort_decompress(&info);
   return true;
