@@ -220,15 +220,16 @@ void ResultsBoardServer::start_stream(const QHttpServerRequest& /*request*/, QTc
 void ResultsBoardServer::set_current_results(const QByteArray& compact_json) { current_results_ = compact_json; }
 
 void ResultsBoardServer::send_to_stream(Connection& c, const QByteArray& bytes) {
-  if (!c.socket || c.socket->state() != QAbstractSocket::ConnectedState) return;
+  // The guarded pointer is read once: the socket cannot go away between these calls.
+  QTcpSocket* const socket = c.socket.data();
+  if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) return;
   // A screen that stopped reading would make the program hold every result for it.
-  if (c.socket->bytesToWrite() + bytes.size() > limits_.max_stream_backlog) {
-    QTcpSocket* slow = c.socket;
-    connections_.remove(slow);
-    slow->abort();
+  if (socket->bytesToWrite() + bytes.size() > limits_.max_stream_backlog) {
+    connections_.remove(socket);
+    socket->abort();
     return;
   }
-  c.socket->write(bytes);
+  socket->write(bytes);
 }
 
 void ResultsBoardServer::announce(const QByteArray& event_name, const QByteArray& compact_json) {

@@ -180,7 +180,7 @@ void FinishStripWindow::build(const StripSource& source) {
         if (done % 8 == 0 || done == source.frames) {
           QMetaObject::invokeMethod(
               self, [self, done] {
-                if (self) self->progress_->setValue(done);
+                if (FinishStripWindow* window = self.data()) window->progress_->setValue(done);
               },
               Qt::QueuedConnection);
         }
@@ -192,7 +192,7 @@ void FinishStripWindow::build(const StripSource& source) {
     if (stop_flag->load()) return;
     QMetaObject::invokeMethod(
         self, [self, strip, problem] {
-          if (self) self->finished(strip, problem);
+          if (FinishStripWindow* window = self.data()) window->finished(strip, problem);
         },
         Qt::QueuedConnection);
   });
