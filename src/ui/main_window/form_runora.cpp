@@ -112,6 +112,10 @@ Form_Runora::Form_Runora(QWidget* parent) : QMainWindow(parent) {
           [this](const QString& path) { results_output_->heat_started(path.toStdString(), compensations_); });
   connect(heat_, &HeatLifecycle::heat_finished, results_output_,
           [this](const QString& path) { results_output_->heat_finished(path.toStdString(), compensations_); });
+  // A heat just recorded is read automatically when it is shown. (The heat road exists only from
+  // here on: a connection made while the collaborators are built would be refused.)
+  connect(heat_, &HeatLifecycle::heat_finished, board_,
+          [this](const QString& path) { board_->auto_reading().heat_recorded(path.toStdString()); });
   arm_target_ = std::make_unique<DibPictureBoxTarget>(*w_.Picture_arm);
   displays_ = std::make_unique<CaptureDisplays>(
       menu_, *obj_Capture_HDMI,
@@ -176,9 +180,6 @@ void Form_Runora::build_collaborators(QWidget* central) {
                            this);
   // The box-button panel is laid out with the frame display, on the window's background; it shows
   // while a recording is open and the window makes room for it each time it comes or goes.
-  // A heat just recorded is read automatically when it is shown.
-  connect(heat_, &HeatLifecycle::heat_finished, board_,
-          [this](const QString& path) { board_->auto_reading().heat_recorded(path.toStdString()); });
   board_->panel()->setParent(central);
   board_->panel()->installEventFilter(this);
   browser_ = new RecordingBrowser(

@@ -24,6 +24,7 @@
 #include "main_window/recordings/recording_browser.h"
 #include "main_window/results/result_board.h"
 #include "main_window/review/frame_review.h"
+#include "main_window/results/auto_reading_runner.h"
 #include "main_window/review/review_picture_box.h"
 #include "main_window/review/review_slider.h"
 #include "main_window/start_switch/start_switch.h"
@@ -132,6 +133,10 @@ TEST_F(IntegratedRoad, finished_heat_opens_for_review_and_a_box_click_reaches_th
   EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Text_filename"))->text().toStdString(), path);
   EXPECT_FALSE(form.result_board().panel()->isHidden());
   EXPECT_TRUE(form.result_board().results_window().isVisible());
+  // The heat just recorded is read automatically in the background, for the results window's
+  // provisional column.
+  ASSERT_TRUE(form.result_board().auto_reading().wait_until_done(120'000));
+  EXPECT_NE(form.result_board().auto_reading().view().reading, nullptr);
   ReviewSlider* slider = form.review().slider();
   ASSERT_GT(slider->maximum(), 10);
 
