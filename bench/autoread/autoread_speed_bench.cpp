@@ -18,6 +18,7 @@
 #include "recording/video_file_handler.h"
 #include "sim/track_simulator.h"
 #include "strip/finish_strip.h"
+#include "support/simulated_heat_window.h"
 
 namespace runora {
 namespace {
@@ -28,15 +29,7 @@ constexpr int kHeight = 1080;
 constexpr std::int32_t kStartMill = 2'000'000;
 
 std::filesystem::path folder() {
-  static const std::filesystem::path f = [] {
-    install_recording_event_log([](const std::string&) {});
-    install_error_report_sink([](const FailureRecord& r) { std::fprintf(stderr, "failure: %s\n", r.description.c_str()); });
-    const auto p = std::filesystem::temp_directory_path() / ("runora_autoread_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    static const std::string* to_remove = new std::string(p.string());  // outlives every static
-    std::atexit([] { std::filesystem::remove_all(*to_remove); });
-    return p;
-  }();
+  static const std::filesystem::path f = bench::scratch_folder("runora_autoread_bench_");
   return f;
 }
 
@@ -49,20 +42,10 @@ void fill_heat_window() {
                                      .realism = SimRealism::track_camera()});
   const double first = track.plan().leader_crossing_ms() - 1500.0;
   SimFrame frame;
-  const int left = (1920 - kCropWidth) / 2;
   for (int k = 0; k < kFrames; ++k) {
     const double scene = first + 20.0 * k;
     track.render(scene, frame);
-    std::vector<std::uint8_t> crop(static_cast<std::size_t>(kCropWidth) * 3 * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      std::memcpy(crop.data() + static_cast<std::size_t>(y) * kCropWidth * 3,
-                  frame.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.stride()) + left * 3,
-                  kCropWidth * 3);
-    auto buffer = std::make_unique<CVideobuff_RGB>();
-    buffer->RGB_Length(static_cast<std::int32_t>(crop.size()));
-    buffer->FillData_RGB(crop.data());
-    buffer->PutTimestamp(kStartMill + 200 + static_cast<std::int32_t>(scene), 0, 20);
-    window.add(std::move(buffer));
+    bench::add_centre_crop(window, frame, kCropWidth, kStartMill + 200 + static_cast<std::int32_t>(scene));
   }
 }
 

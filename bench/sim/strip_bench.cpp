@@ -17,6 +17,7 @@
 #include "recording/video_file_handler.h"
 #include "sim/track_simulator.h"
 #include "strip/finish_strip.h"
+#include "support/simulated_heat_window.h"
 
 namespace runora {
 namespace {
@@ -28,12 +29,7 @@ constexpr std::int32_t kStartMill = 2'000'000;
 
 const std::string& recording_path() {
   static const std::string path = [] {
-    install_recording_event_log([](const std::string&) {});
-    install_error_report_sink([](const FailureRecord& r) { std::fprintf(stderr, "failure: %s\n", r.description.c_str()); });
-    const auto folder = std::filesystem::temp_directory_path() / ("runora_strip_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(recording_path()).parent_path()); });
-    const std::string p = (folder / "heat.xw3").string();
+    const std::string p = (bench::scratch_folder("runora_strip_bench_") / "heat.xw3").string();
 
     TrackSimulator track(TrackSettings{.seed = 11, .format = SimFormat{1920, kHeight, 50, false},
                                        .realism = SimRealism::track_camera()});
@@ -52,22 +48,12 @@ const std::string& recording_path() {
     const double first = track.plan().leader_crossing_ms() - 4000.0;
     SimFrame frame;
     HeatFrames& window = g_Heat_frames();
-    const int left = (1920 - kCropWidth) / 2;
     for (int chunk = 0; chunk < kFrames / 50; ++chunk) {
       window.clear();
       for (int k = 0; k < 50; ++k) {
         const double scene = first + 20.0 * (chunk * 50 + k);
         track.render(scene, frame);
-        std::vector<std::uint8_t> crop(static_cast<std::size_t>(kCropWidth) * 3 * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-          std::memcpy(crop.data() + static_cast<std::size_t>(y) * kCropWidth * 3,
-                      frame.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.stride()) + left * 3,
-                      kCropWidth * 3);
-        auto buffer = std::make_unique<CVideobuff_RGB>();
-        buffer->RGB_Length(static_cast<std::int32_t>(crop.size()));
-        buffer->FillData_RGB(crop.data());
-        buffer->PutTimestamp(kStartMill + 200 + static_cast<std::int32_t>(scene), 0, 20);
-        window.add(std::move(buffer));
+        bench::add_centre_crop(window, frame, kCropWidth, kStartMill + 200 + static_cast<std::int32_t>(scene));
       }
       if (w.Rounded_Compressed_Size() == 0) w.Calculate_Compressed_Size(window);
       w.Close_File();
