@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,8 @@ struct Tally {
   std::vector<double> errors;  // reading − (truth + 2 ms)
   std::vector<double> raw;     // stored ms − truth
   std::map<std::string, int> reasons;
+  std::map<std::string, std::pair<int, int>> by_coat;  // coat: declined, of dogs
+  std::array<std::pair<int, int>, 6> by_box{};         // box 1 at index 0: declined, of dogs
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -87,7 +90,11 @@ Tally run(const Setting& s, int heats) {
     for (const BoxReading& b : r.reading.boxes) {
       ++t.dogs;
       const auto i = static_cast<std::size_t>(b.box - 1);
+      ++t.by_coat[r.coat_names[i]].second;
+      ++t.by_box[i].second;
       if (!b.read()) {
+        ++t.by_coat[r.coat_names[i]].first;
+        ++t.by_box[i].first;
         ++t.declined;
         ++t.reasons[b.problem.substr(0, b.problem.find(" on the dog"))];
         continue;
@@ -160,6 +167,14 @@ void automatic_reading_against_truth(benchmark::State& state) {
   std::printf("\nWhy boxes were declined:\n");
   for (std::size_t i = 0; i < tallies.size(); ++i)
     for (const auto& [reason, n] : tallies[i].reasons) std::printf("  %-26s %5d  %s\n", run_settings[i].name, n, reason.c_str());
+  std::printf("\nDeclined by coat and by box (declined of dogs):\n");
+  for (std::size_t i = 0; i < tallies.size(); ++i) {
+    std::printf("  %-26s", run_settings[i].name);
+    for (const auto& [coat, n] : tallies[i].by_coat) std::printf("  %s %d/%d", coat.c_str(), n.first, n.second);
+    std::printf("\n  %-26s", "");
+    for (std::size_t b = 0; b < 6; ++b) std::printf("  box %zu %d/%d", b + 1, tallies[i].by_box[b].first, tallies[i].by_box[b].second);
+    std::printf("\n");
+  }
 }
 
 BENCHMARK(automatic_reading_against_truth)->Unit(benchmark::kMillisecond)->Iterations(1);

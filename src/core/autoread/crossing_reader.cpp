@@ -32,6 +32,9 @@ constexpr double kJacketRow1 = 0.34;
 // Jacket-coloured pixels a picture must show for the jacket to count as seen, in dog heights
 // squared, of the quarter of the body's pixels that are looked at.
 constexpr double kMinJacketShare = 0.005;
+// How many pictures back a nose past the line looks for the same nose before the line, when the
+// reader missed it on the pictures in between.
+constexpr std::size_t kMaxPicturesBack = 3;
 
 struct Colour {
   double b, g, r;
@@ -449,21 +452,42 @@ AutoReading CrossingReader::finish() const {
   };
   std::vector<Crossing> crossings;
   const double dog_area = dog_height_ * dog_height_;
+  // A nose keeps its height from picture to picture; its tip row may wander within the head.
+  const std::int32_t row_tolerance = std::max<std::int32_t>(4, tip_rows_);
+  const auto same_head = [&](const Nose& earlier, const Nose& later, std::int32_t pictures_apart) {
+    return std::abs(earlier.row - later.row) <= row_tolerance && later.x - earlier.x > 0.0 &&
+           later.x - earlier.x <= static_cast<double>(max_step_) * pictures_apart;
+  };
   for (std::size_t i = 1; i < found_.size(); ++i) {
     const Found& after = found_[i];
-    const Found& before = found_[i - 1];
-    if (after.gap || before.gap) continue;
-    // A nose keeps its height from picture to picture; its tip row may wander within the head.
-    const std::int32_t row_tolerance = std::max<std::int32_t>(4, tip_rows_);
+    if (after.gap) continue;
     for (const Nose& a : after.noses) {
       if (a.x < line_at(a.row)) continue;
+      // The nose before the line on an earlier picture. A nose missed on a picture or two (the head
+      // against the line's own stripe, a leg beside it, a picture that could not be decoded) is
+      // looked for further back: the dog runs evenly over a few hundredths of a second, so the
+      // crossing interpolates as well over two or three steps. Where the head is already past the
+      // line on an earlier picture, that picture's crossing is this dog's.
       const Nose* match = nullptr;
-      for (const Nose& b : before.noses) {
-        if (std::abs(b.row - a.row) > row_tolerance || b.x >= line_at(b.row)) continue;
-        if (a.x - b.x <= 0.0 || a.x - b.x > max_step_) continue;
-        if (match == nullptr || b.x > match->x) match = &b;
+      std::size_t match_picture = 0;
+      bool crossed_earlier = false;
+      for (std::size_t back = 1; back <= kMaxPicturesBack && back <= i && match == nullptr && !crossed_earlier; ++back) {
+        const Found& before = found_[i - back];
+        if (before.gap) continue;
+        for (const Nose& b : before.noses) {
+          if (!same_head(b, a, static_cast<std::int32_t>(back))) continue;
+          if (b.x >= line_at(b.row)) {
+            crossed_earlier = true;
+            break;
+          }
+          if (match == nullptr || b.x > match->x) {
+            match = &b;
+            match_picture = i - back;
+          }
+        }
       }
-      if (match == nullptr) continue;
+      if (match == nullptr || crossed_earlier) continue;
+      const Found& before = found_[match_picture];
       const NoseMark mark_before{row_time_(before.picture, match->row), match->x, static_cast<double>(match->row)};
       const NoseMark mark_after{row_time_(after.picture, a.row), a.x, static_cast<double>(a.row)};
       const InterpolatedCrossing crossing = interpolate_crossing(mark_before, mark_after, line_);

@@ -147,6 +147,7 @@ SimulatedReading read_simulated_heat(const SimulatedReadingOptions& options) {
   for (int box = 1; box <= 6; ++box) {
     result.true_crossing_ms[static_cast<std::size_t>(box - 1)] = track.true_crossing_ms(box);
     result.stored_truth_ms[static_cast<std::size_t>(box - 1)] = track.true_crossing_ms(box) + kElapsedRule_ms;
+    result.coat_names[static_cast<std::size_t>(box - 1)] = track.plan().coat_name(box);
   }
   return result;
 }

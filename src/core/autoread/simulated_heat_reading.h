@@ -32,6 +32,7 @@ struct SimulatedReading {
   // picture's elapsed time carries (box 1 at index 0).
   std::array<double, 6> stored_truth_ms{};
   std::array<std::int32_t, 6> true_crossing_ms{};
+  std::array<const char*, 6> coat_names{};  // what each dog's coat is called, for the bench's diagnosis
 };
 
 // Elapsed milliseconds a picture's time carries beyond the scene's race time (the elapsed-time

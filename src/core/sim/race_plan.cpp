@@ -17,6 +17,7 @@ namespace {
 constexpr Bgr kCoats[] = {
     {96, 150, 196}, {60, 100, 170}, {50, 75, 105}, {120, 112, 104}, {200, 215, 225}, {40, 52, 70},
 };
+constexpr const char* kCoatNames[] = {"fawn", "red fawn", "brindle", "blue", "white and fawn", "dark brindle"};
 
 }  // namespace
 
@@ -53,7 +54,7 @@ RacePlan::RacePlan(std::uint32_t seed, std::int32_t race_length_m) : seed_(seed)
     stride.surge_period_s = random.uniform(3.5, 9.0);
     stride.surge_phase = random.uniform(0.0, 2.0 * std::numbers::pi);
     dogs_.emplace_back(length, crossing[static_cast<std::size_t>(i)], stride);
-    coats_.push_back(kCoats[random.whole(0, std::size(kCoats) - 1)]);
+    coats_.push_back(static_cast<std::size_t>(random.whole(0, std::size(kCoats) - 1)));
   }
 
   leader_crossing_ms_ = *std::min_element(crossing.begin(), crossing.end());
@@ -70,7 +71,12 @@ const DogRun& RacePlan::dog(int box) const {
 
 Bgr RacePlan::coat(int box) const {
   if (box < 1 || box > kBoxes) throw Failure(failure_number::out_of_range, "Box " + std::to_string(box) + " does not exist");
-  return coats_[static_cast<std::size_t>(box - 1)];
+  return kCoats[coats_[static_cast<std::size_t>(box - 1)]];
+}
+
+const char* RacePlan::coat_name(int box) const {
+  if (box < 1 || box > kBoxes) throw Failure(failure_number::out_of_range, "Box " + std::to_string(box) + " does not exist");
+  return kCoatNames[coats_[static_cast<std::size_t>(box - 1)]];
 }
 
 }  // namespace runora

@@ -24,6 +24,8 @@ class RacePlan {
   // Box 1 to 6; throws Failure 9 for any other box.
   const DogRun& dog(int box) const;
   Bgr coat(int box) const;
+  // "fawn", "brindle", ...: what the coat is called.
+  const char* coat_name(int box) const;
   std::int32_t leader_crossing_ms() const { return leader_crossing_ms_; }
   std::int32_t last_crossing_ms() const { return last_crossing_ms_; }
   // First whole millisecond at which the tail of the last dog is past the line.
@@ -33,7 +35,7 @@ class RacePlan {
   std::uint32_t seed_;
   std::int32_t race_length_m_;
   std::vector<DogRun> dogs_;
-  std::vector<Bgr> coats_;
+  std::vector<std::size_t> coats_;  // into the table of coats
   std::int32_t leader_crossing_ms_ = 0;
   std::int32_t last_crossing_ms_ = 0;
   std::int32_t last_clear_ms_ = 0;

@@ -25,7 +25,7 @@ void expect_true_order(const SimulatedReading& r) {
 }
 
 // The track camera reads its rows over 16 ms: each nose is taken at the moment its row was seen.
-TEST(automatic_reading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_truth) {
+TEST(AutomaticReading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_truth) {
   const struct {
     SimFormat format;
     std::uint32_t seed;
@@ -57,7 +57,7 @@ TEST(automatic_reading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_tr
   }
 }
 
-TEST(automatic_reading, declines_the_box_whose_jacket_is_hidden_behind_the_nearer_dog_at_the_line) {
+TEST(AutomaticReading, declines_the_box_whose_jacket_is_hidden_behind_the_nearer_dog_at_the_line) {
   // Seed 98: box 2 (the nearer lane) crosses 6 ms before box 1; with the lanes closed up to 0.85 of
   // a dog's height, box 2's head and neck cover box 1's jacket as they reach the line.
   SimulatedReadingOptions o;
@@ -77,7 +77,7 @@ TEST(automatic_reading, declines_the_box_whose_jacket_is_hidden_behind_the_neare
   }
 }
 
-TEST(automatic_reading, takes_each_mark_at_the_moment_its_row_was_seen) {
+TEST(AutomaticReading, takes_each_mark_at_the_moment_its_row_was_seen) {
   // A camera that sees every row 7 ms after the picture's time: every crossing is read 7 ms later,
   // exactly, since both marks of a crossing move by the same time.
   SimulatedReadingOptions o;
@@ -97,7 +97,7 @@ TEST(automatic_reading, takes_each_mark_at_the_moment_its_row_was_seen) {
   }
 }
 
-TEST(crossing_reader, refuses_what_it_cannot_read) {
+TEST(CrossingReader, refuses_what_it_cannot_read) {
   const GoalLine upright{{300, 0}, {300, 575}};
   EXPECT_THROW(CrossingReader(600, 576, GoalLine{{0, 100}, {500, 100}}), Failure) << "a level line";
   EXPECT_THROW(CrossingReader(8, 576, upright), Failure) << "a picture too small";

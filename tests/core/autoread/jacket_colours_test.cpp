@@ -16,7 +16,7 @@ Bgr under(Bgr c, double gain) {
   return {level(c.blue), level(c.green), level(c.red)};
 }
 
-TEST(jacket_colours, each_box_colour_reads_as_its_jacket_in_sun_and_shade) {
+TEST(JacketColours, each_box_colour_reads_as_its_jacket_in_sun_and_shade) {
   const struct {
     int box;
     JacketPixel expected;
@@ -30,7 +30,7 @@ TEST(jacket_colours, each_box_colour_reads_as_its_jacket_in_sun_and_shade) {
   }
 }
 
-TEST(jacket_colours, greyhound_coats_are_no_jacket) {
+TEST(JacketColours, greyhound_coats_are_no_jacket) {
   // Fawn, red fawn, brindle, blue, white and fawn, dark brindle.
   const Bgr coats[] = {{96, 150, 196}, {60, 100, 170}, {50, 75, 105}, {120, 112, 104}, {200, 215, 225}, {40, 52, 70}};
   for (const Bgr coat : coats) {
@@ -39,7 +39,7 @@ TEST(jacket_colours, greyhound_coats_are_no_jacket) {
   }
 }
 
-TEST(jacket_colours, a_clear_majority_decides_and_mixed_or_too_few_decline) {
+TEST(JacketColours, a_clear_majority_decides_and_mixed_or_too_few_decline) {
   const auto votes = [](int red, int white, int black, int orange) {
     JacketVotes v;
     v.count[static_cast<std::size_t>(JacketPixel::red)] = red;

@@ -248,7 +248,7 @@ TEST_F(RecordingReadingTest, accepting_stores_as_a_two_click_reading_and_never_o
   EXPECT_TRUE(failures_.empty());
 }
 
-TEST(accept_box_reading, a_box_not_read_is_not_stored) {
+TEST(AcceptBoxReading, a_box_not_read_is_not_stored) {
   Cls_XML_header h;
   h.Create_Header();
   BoxReading declined;
