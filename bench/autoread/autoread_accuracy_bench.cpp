@@ -87,6 +87,8 @@ Tally run(const Setting& s, int heats) {
     const bool in_order = order_right(r);
     if (in_order && r.reading.boxes_read() == 6) ++t.heats_order_right;
     if (in_order) ++t.heats_order_partial;
+    for (const CrossingSeen& c : r.reading.crossings)
+      if (c.box == 0) ++t.reasons[std::string("  crossing seen, no jacket told: ") + c.why];
     for (const BoxReading& b : r.reading.boxes) {
       ++t.dogs;
       const auto i = static_cast<std::size_t>(b.box - 1);

@@ -366,9 +366,11 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     const auto y1 = static_cast<std::int32_t>(std::floor(nose_row + kJacketRow1 * dog_height_));
     // Every other column, and every other row of a frame: the jacket is far larger than needed.
     const std::int32_t y_step = picture.field == 0 ? 2 : 1;
-    for (std::int32_t y = std::max(0, y0); y <= std::min(height_ - 1, y1); y += y_step) {
-      if (picture.field != 0 && (y % 2) != first_row) continue;
-      for (std::int32_t x = std::max(0, x0); x < std::min(w, x1); x += 2) {
+    for (std::int32_t x = std::max(0, x0); x < std::min(w, x1); x += 2) {
+      bool black = false;
+      bool bright = false;
+      for (std::int32_t y = std::max(0, y0); y <= std::min(height_ - 1, y1); y += y_step) {
+        if (picture.field != 0 && (y % 2) != first_row) continue;
         if (!s.is_dog(x, y)) continue;
         ++votes.body;
         const std::uint8_t* p = band.row(y) + 3 * x;
@@ -376,9 +378,14 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
                                                   static_cast<std::size_t>(x)) * 3;
         const Colour t{tb[0] * s.gain, tb[1] * s.gain, tb[2] * s.gain};
         const auto level = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-        votes.add(classify_jacket_pixel(Bgr{p[0], p[1], p[2]}, Bgr{level(t.b), level(t.g), level(t.r)}));
-        if (picture.field != 0 && (p[0] + p[1] + p[2]) * 100 > (t.b + t.g + t.r) * 130 && p[0] + p[1] + p[2] > 3 * 150)
-          ++votes.bright_in_fields;
+        const JacketPixel kind = classify_jacket_pixel(Bgr{p[0], p[1], p[2]}, Bgr{level(t.b), level(t.g), level(t.r)});
+        votes.add(kind);
+        black = black || kind == JacketPixel::black;
+        bright = bright || ((p[0] + p[1] + p[2]) * 100 > (t.b + t.g + t.r) * 130 && p[0] + p[1] + p[2] > 3 * 150);
+      }
+      if (picture.field != 0 && black) {
+        ++votes.black_columns;
+        if (bright) ++votes.banded_columns;
       }
     }
     return votes;

@@ -12,6 +12,10 @@ namespace {
 constexpr double kPlainMajority = 0.65;
 constexpr double kBandedEach = 0.25;
 constexpr double kBandedTogether = 0.75;
+// In fields: the share of the black columns that also show bright bands from which the jacket is
+// box 6's, and below which it is box 4's; between them it is not told.
+constexpr double kBandedColumns = 0.5;
+constexpr double kBlackColumns = 0.15;
 
 }  // namespace
 
@@ -37,7 +41,8 @@ JacketPixel classify_jacket_pixel(Bgr pixel, Bgr track) {
 JacketVotes& JacketVotes::operator+=(const JacketVotes& other) {
   for (std::size_t i = 0; i < count.size(); ++i) count[i] += other.count[i];
   body += other.body;
-  bright_in_fields += other.bright_in_fields;
+  black_columns += other.black_columns;
+  banded_columns += other.banded_columns;
   return *this;
 }
 
@@ -57,8 +62,11 @@ JacketDecision decide_jacket(const JacketVotes& votes, std::int32_t min_jacket_p
     if (votes.count[i] > votes.count[best]) best = i;
   const double share = votes.count[best] / total;
   if (share < kPlainMajority) return {0, share, "jacket colours mixed"};
-  // Black with much that is bright beside it may be the banded jacket whose white lost its colour.
-  if (kBoxOf[best] == 4 && votes.bright_in_fields * 100 > black * 15) return {0, share, "black or banded jacket"};
+  if (kBoxOf[best] == 4 && votes.black_columns > 0) {
+    const double banded = static_cast<double>(votes.banded_columns) / votes.black_columns;
+    if (banded >= kBandedColumns) return {6, banded, ""};
+    if (banded > kBlackColumns) return {0, share, "black or banded jacket"};
+  }
   return {kBoxOf[best], share, ""};
 }
 

@@ -20,9 +20,13 @@ JacketPixel classify_jacket_pixel(Bgr pixel, Bgr track);
 struct JacketVotes {
   std::array<std::int32_t, 6> count{};  // indexed by JacketPixel
   std::int32_t body = 0;                // body pixels looked at (any colour)
-  // Pixels of a field far brighter than the sand, whatever their colour: a field's colours are
-  // mixed with the other field's, so the white of a banded jacket may not read as white there.
-  std::int32_t bright_in_fields = 0;
+  // In a field the colours are mixed with the other field's, so the white of a banded jacket may
+  // not read as white there; its bands still show as bright and black pixels in the same column of
+  // the body. A black jacket on a pale dog shows the two in different columns: the coat before the
+  // jacket, the jacket behind. Counted over the columns looked at in fields: columns with black
+  // pixels, and those of them with pixels far brighter than the sand too.
+  std::int32_t black_columns = 0;
+  std::int32_t banded_columns = 0;
 
   void add(JacketPixel p) { ++count[static_cast<std::size_t>(p)]; }
   std::int32_t of(JacketPixel p) const { return count[static_cast<std::size_t>(p)]; }

@@ -56,15 +56,21 @@ TEST(JacketColours, a_clear_majority_decides_and_mixed_or_too_few_decline) {
   const JacketDecision mixed = decide_jacket(votes(100, 0, 0, 90), 50);
   EXPECT_EQ(mixed.box, 0);
   EXPECT_STREQ(mixed.why, "jacket colours mixed");
-  // In a field the banded jacket's white may have lost its colour: black beside much that is
-  // bright is not told as box 4.
-  JacketVotes field = votes(0, 0, 300, 0);
-  field.bright_in_fields = 120;
-  const JacketDecision unsure = decide_jacket(field, 50);
-  EXPECT_EQ(unsure.box, 0);
-  EXPECT_STREQ(unsure.why, "black or banded jacket");
-  field.bright_in_fields = 20;
-  EXPECT_EQ(decide_jacket(field, 50).box, 4);
+  // In a field the banded jacket's white may have lost its colour: black told from banded by the
+  // columns of the body that show bright bands beside black ones.
+  struct FieldCase {
+    int black_columns, banded_columns, box;
+  };
+  for (const FieldCase c : {FieldCase{40, 30, 6}, FieldCase{40, 12, 0}, FieldCase{40, 2, 4}, FieldCase{0, 0, 4}}) {
+    JacketVotes field = votes(0, 0, 300, 0);
+    field.black_columns = c.black_columns;
+    field.banded_columns = c.banded_columns;
+    const JacketDecision d = decide_jacket(field, 50);
+    EXPECT_EQ(d.box, c.box) << c.banded_columns << " of " << c.black_columns << " black columns banded";
+    if (c.box == 0) {
+      EXPECT_STREQ(d.why, "black or banded jacket");
+    }
+  }
   const JacketDecision few = decide_jacket(votes(30, 0, 0, 0), 50);
   EXPECT_EQ(few.box, 0);
   EXPECT_STREQ(few.why, "jacket not seen");
