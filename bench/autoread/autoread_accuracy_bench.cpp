@@ -107,7 +107,7 @@ Tally run(const Setting& s, int heats) {
       t.raw.push_back(b.stored_ms() - r.true_crossing_ms[i]);
       if (std::fabs(e) > 5.0) {
         ++t.misread;
-        std::fprintf(stderr, "misread: %s seed %u box %d read %.2f truth %.2f (%+.2f ms)\n", s.name, o.seed, b.box,
+        std::fprintf(stderr, "misread: %s seed %u phase %d ms box %d read %.2f truth %.2f (%+.2f ms)\n", s.name, o.seed, o.phase_ms, b.box,
                      *b.time_ms, r.stored_truth_ms[i], e);
       }
     }
