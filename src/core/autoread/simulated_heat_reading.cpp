@@ -131,6 +131,10 @@ SimulatedReading read_simulated_heat(const SimulatedReadingOptions& options) {
     const double scene = phase + k * frame_ms;
     const BandView band = maker.make(scene);
     const auto add = [&](const ReadPicture& picture) {
+      if (options.lose_picture && options.lose_picture(picture)) {
+        reader.add_gap();
+        return;
+      }
       reader.add_picture(picture, band);
       if (options.after_picture) options.after_picture(picture, band, reader);
     };

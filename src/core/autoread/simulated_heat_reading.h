@@ -22,6 +22,8 @@ struct SimulatedReadingOptions {
   std::int32_t jpeg_quality = 80;  // the recording's base quality; 0 reads the raw pictures
   // When each row was seen; by default the simulated camera's own (its readout, timing/row_time).
   RowTime row_time;
+  // Pictures for which this says yes reach the reader as pictures that could not be decoded.
+  std::function<bool(const ReadPicture&)> lose_picture;
   // Told each picture's band just after the reader took it (tests look at what it saw).
   std::function<void(const ReadPicture&, const BandView&, const CrossingReader&)> after_picture;
 };

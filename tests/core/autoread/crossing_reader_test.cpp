@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -55,6 +56,29 @@ TEST(AutomaticReading, reads_seeded_track_camera_heats_to_within_3_ms_of_the_tru
     }
     expect_true_order(r);
   }
+}
+
+// The picture on which each dog is first at or past the line is lost: the nose is found on the
+// pictures either side and the crossing interpolated over the longer step.
+TEST(AutomaticReading, a_picture_lost_at_the_line_costs_the_dog_nothing) {
+  SimulatedReadingOptions o;
+  o.seed = 7;
+  o.format = k720p50;
+  const SimulatedReading whole = read_simulated_heat(o);
+  ASSERT_EQ(whole.reading.boxes_read(), 6);
+  std::vector<std::int32_t> crossing_pictures;
+  for (const BoxReading& b : whole.reading.boxes) crossing_pictures.push_back(b.position);
+  o.lose_picture = [&](const ReadPicture& p) {
+    return std::find(crossing_pictures.begin(), crossing_pictures.end(), p.position) != crossing_pictures.end();
+  };
+  const SimulatedReading r = read_simulated_heat(o);
+  for (const BoxReading& b : r.reading.boxes) {
+    ASSERT_TRUE(b.read()) << "box " << b.box << ": " << b.problem;
+    EXPECT_NEAR(*b.time_ms, r.stored_truth_ms[static_cast<std::size_t>(b.box - 1)], 3.0) << "box " << b.box;
+    EXPECT_NE(b.position, whole.reading.boxes[static_cast<std::size_t>(b.box - 1)].position)
+        << "the lost picture is not the one the reading names";
+  }
+  expect_true_order(r);
 }
 
 TEST(AutomaticReading, declines_the_box_whose_jacket_is_hidden_behind_the_nearer_dog_at_the_line) {
