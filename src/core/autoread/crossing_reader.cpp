@@ -35,6 +35,8 @@ constexpr double kMinJacketShare = 0.005;
 // How many pictures back a nose past the line looks for the same nose before the line, when the
 // reader missed it on the pictures in between.
 constexpr std::size_t kMaxPicturesBack = 3;
+// A nose whose contrast is below this share of the same head's on a picture about it is not trusted.
+constexpr double kWeakContrast = 0.35;
 
 struct Colour {
   double b, g, r;
@@ -465,11 +467,28 @@ AutoReading CrossingReader::finish() const {
     return std::abs(earlier.row - later.row) <= row_tolerance && later.x - earlier.x > 0.0 &&
            later.x - earlier.x <= static_cast<double>(max_step_) * pictures_apart;
   };
+  // A nose measured far fainter than the same head on the pictures about it was not measured on the
+  // head: its colour was taken from the track (the line's bright stripe beside a nose spreads in
+  // the codec and lengthens the head's run). It is passed over, and the crossing is read from the
+  // pictures either side.
+  const auto weak = [&](std::size_t picture, const Nose& n) {
+    const std::size_t from = picture >= kMaxPicturesBack ? picture - kMaxPicturesBack : 0;
+    const std::size_t to = std::min(found_.size() - 1, picture + kMaxPicturesBack);
+    for (std::size_t k = from; k <= to; ++k) {
+      if (k == picture || found_[k].gap) continue;
+      const auto apart = static_cast<std::int32_t>(k > picture ? k - picture : picture - k);
+      for (const Nose& m : found_[k].noses) {
+        const bool same = k > picture ? same_head(n, m, apart) : same_head(m, n, apart);
+        if (same && n.contrast < kWeakContrast * m.contrast) return true;
+      }
+    }
+    return false;
+  };
   for (std::size_t i = 1; i < found_.size(); ++i) {
     const Found& after = found_[i];
     if (after.gap) continue;
     for (const Nose& a : after.noses) {
-      if (a.x < line_at(a.row)) continue;
+      if (a.x < line_at(a.row) || weak(i, a)) continue;
       // The nose before the line on an earlier picture. A nose missed on a picture or two (the head
       // against the line's own stripe, a leg beside it, a picture that could not be decoded) is
       // looked for further back: the dog runs evenly over a few hundredths of a second, so the
@@ -482,7 +501,7 @@ AutoReading CrossingReader::finish() const {
         const Found& before = found_[i - back];
         if (before.gap) continue;
         for (const Nose& b : before.noses) {
-          if (!same_head(b, a, static_cast<std::int32_t>(back))) continue;
+          if (!same_head(b, a, static_cast<std::int32_t>(back)) || weak(i - back, b)) continue;
           if (b.x >= line_at(b.row)) {
             crossed_earlier = true;
             break;
