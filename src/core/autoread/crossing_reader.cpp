@@ -37,6 +37,8 @@ constexpr double kMinJacketShare = 0.005;
 constexpr std::size_t kMaxPicturesBack = 3;
 // A nose whose contrast is below this share of the same head's on a picture about it is not trusted.
 constexpr double kWeakContrast = 0.35;
+// A head whose colour stands less than this far from the track's is faint.
+constexpr double kFaintHead = 2.0 * kMinContrast;
 
 struct Colour {
   double b, g, r;
@@ -471,7 +473,14 @@ AutoReading CrossingReader::finish() const {
   // head: its colour was taken from the track (the line's bright stripe beside a nose spreads in
   // the codec and lengthens the head's run). It is passed over, and the crossing is read from the
   // pictures either side.
+  //
+  // And a faint head (close to the sand's colour) whose front is measured just before the line is
+  // not trusted either: the line's stripe, once the head covers it, stands out where the head does
+  // not, so the front found is the stripe's edge, not the nose beyond it.
+  const double stripe_reach = std::max(3.0, tip_depth_ / 2.0);
   const auto weak = [&](std::size_t picture, const Nose& n) {
+    const double before_line = line_at(n.row) - n.x;
+    if (n.contrast < kFaintHead && before_line >= 0.0 && before_line <= stripe_reach) return true;
     const std::size_t from = picture >= kMaxPicturesBack ? picture - kMaxPicturesBack : 0;
     const std::size_t to = std::min(found_.size() - 1, picture + kMaxPicturesBack);
     for (std::size_t k = from; k <= to; ++k) {
