@@ -29,6 +29,10 @@ constexpr double kJacketBack0 = 0.30;
 constexpr double kJacketBack1 = 1.30;
 constexpr double kJacketRow0 = 0.10;
 constexpr double kJacketRow1 = 0.34;
+// Head and neck: a greyhound's jacket begins well behind its nose, never within this many dog
+// heights. A tip with jacket just behind it is some part of the head that stands out (the ear of a
+// dog whose face is the sand's colour), not the nose.
+constexpr double kJacketClear = 0.42;
 // Jacket-coloured pixels a picture must show for the jacket to count as seen, in dog heights
 // squared, of the quarter of the body's pixels that are looked at.
 constexpr double kMinJacketShare = 0.005;
@@ -362,6 +366,8 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     return band_from_ + from + sum;
   };
 
+  // Whether the jacket reaches to just behind the tip: set by jacket_of.
+  bool jacket_at_head = false;
   const auto jacket_of = [&](double nose_x, std::int32_t nose_row) {
     JacketVotes votes;
     const auto x0 = static_cast<std::int32_t>(std::floor(nose_x - kJacketBack1 * dog_height_)) - band_from_;
@@ -370,7 +376,11 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     const auto y1 = static_cast<std::int32_t>(std::floor(nose_row + kJacketRow1 * dog_height_));
     // Every other column, and every other row of a frame: the jacket is far larger than needed.
     const std::int32_t y_step = picture.field == 0 ? 2 : 1;
+    const auto head_clear_from = static_cast<std::int32_t>(std::floor(nose_x - kJacketClear * dog_height_)) - band_from_;
+    std::int32_t near_body = 0;
+    std::int32_t near_jacket = 0;
     for (std::int32_t x = std::max(0, x0); x < std::min(w, x1); x += 2) {
+      const bool near = x >= head_clear_from;
       bool black = false;
       bool bright = false;
       for (std::int32_t y = std::max(0, y0); y <= std::min(height_ - 1, y1); y += y_step) {
@@ -384,6 +394,10 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
         const auto level = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
         const JacketPixel kind = classify_jacket_pixel(Bgr{p[0], p[1], p[2]}, Bgr{level(t.b), level(t.g), level(t.r)});
         votes.add(kind);
+        if (near) {
+          ++near_body;
+          near_jacket += kind != JacketPixel::none ? 1 : 0;
+        }
         black = black || kind == JacketPixel::black;
         bright = bright || ((p[0] + p[1] + p[2]) * 100 > (t.b + t.g + t.r) * 130 && p[0] + p[1] + p[2] > 3 * 150);
       }
@@ -392,6 +406,9 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
         if (bright) ++votes.banded_columns;
       }
     }
+    // Not judged in a field: its colours are shared with the other field, half a frame on, whose
+    // jacket lies further forward.
+    jacket_at_head = picture.field == 0 && near_body >= 4 && 2 * near_jacket > near_body;
     return votes;
   };
 
@@ -438,6 +455,7 @@ void CrossingReader::find_noses(const ReadPicture& picture, const BandView& band
     });
     if (seen) continue;
     nose.jacket = jacket_of(nose.x, nose.row);
+    nose.jacket_at_head = jacket_at_head;
     noses.push_back(nose);
   }
 }
@@ -479,6 +497,7 @@ AutoReading CrossingReader::finish() const {
   // not, so the front found is the stripe's edge, not the nose beyond it.
   const double stripe_reach = std::max(3.0, tip_depth_ / 2.0);
   const auto weak = [&](std::size_t picture, const Nose& n) {
+    if (n.jacket_at_head) return true;
     const double before_line = line_at(n.row) - n.x;
     if (n.contrast < kFaintHead && before_line >= 0.0 && before_line <= stripe_reach) return true;
     const std::size_t from = picture >= kMaxPicturesBack ? picture - kMaxPicturesBack : 0;

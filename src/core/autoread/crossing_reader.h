@@ -76,6 +76,7 @@ class CrossingReader {
     std::int32_t row = 0;    // picture row of the tip
     double contrast = 0.0;   // how far the head's colour stands from the track
     JacketVotes jacket;      // the body behind the nose
+    bool jacket_at_head = false;  // jacket right behind the tip: not a nose
   };
   struct Found {
     ReadPicture picture;

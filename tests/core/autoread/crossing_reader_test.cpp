@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "autoread/simulated_heat_reading.h"
@@ -79,6 +80,46 @@ TEST(AutomaticReading, a_picture_lost_at_the_line_costs_the_dog_nothing) {
         << "the lost picture is not the one the reading names";
   }
   expect_true_order(r);
+}
+
+// Heads that hardly stand out from the sand, each once read 5-10 ms off: a fawn dog whose dark ear
+// alone stood out and was taken for its nose; a fawn head whose front was taken at the edge of the
+// line's stripe it covered; a small head beside the stripe measured on the stripe. Each box is now
+// declined or read within 3 ms.
+TEST(AutomaticReading, a_faint_head_is_declined_rather_than_misread) {
+  SimRealism steady = SimRealism::track_camera();
+  steady.noise_levels = 0;
+  steady.exposure_ms = 0;
+  steady.light_drift = 0;
+  steady.light_falloff = 0;
+  SimRealism crowded = SimRealism::track_camera();
+  crowded.lane_overlap = 0.7;
+  const struct {
+    const char* what;
+    SimFormat format;
+    SimRealism realism;
+    std::uint32_t seed;
+    std::int32_t phase_ms;
+    int box;
+  } cases[] = {
+      {"ear", {1920, 1080, 50, false}, crowded, 3103, 16, 6},
+      {"stripe edge", {1920, 1080, 50, false}, steady, 3076, 14, 4},
+      {"small head at the stripe", kPal25i, SimRealism::track_camera(), 3071, 14, 2},
+  };
+  for (const auto& c : cases) {
+    SimulatedReadingOptions o;
+    o.seed = c.seed;
+    o.format = c.format;
+    o.realism = c.realism;
+    o.phase_ms = c.phase_ms;
+    const SimulatedReading r = read_simulated_heat(o);
+    SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(c.seed));
+    for (const BoxReading& b : r.reading.boxes) {
+      if (b.read()) {
+        EXPECT_NEAR(*b.time_ms, r.stored_truth_ms[static_cast<std::size_t>(b.box - 1)], 3.0) << "box " << b.box;
+      }
+    }
+  }
 }
 
 TEST(AutomaticReading, declines_the_box_whose_jacket_is_hidden_behind_the_nearer_dog_at_the_line) {
