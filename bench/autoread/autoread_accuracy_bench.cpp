@@ -129,11 +129,6 @@ void print(const Setting& s, const Tally& t) {
 }
 
 void automatic_reading_against_truth(benchmark::State& state) {
-  SimRealism sharp = SimRealism::track_camera();
-  sharp.noise_levels = 0;
-  sharp.exposure_ms = 0;
-  sharp.light_drift = 0;
-  sharp.light_falloff = 0;
   SimRealism crowded = SimRealism::track_camera();
   crowded.lane_overlap = 0.7;
   const Setting settings[] = {
@@ -141,7 +136,7 @@ void automatic_reading_against_truth(benchmark::State& state) {
       {"1920x1080@25i track", {1920, 1080, 25, true}, SimRealism::track_camera()},
       {"720x576@25i track", {720, 576, 25, true}, SimRealism::track_camera()},
       {"1920x1080@50 clean", {1920, 1080, 50, false}, SimRealism::clean()},
-      {"1920x1080@50 sharp+steady", {1920, 1080, 50, false}, sharp},
+      {"1920x1080@50 sharp+steady", {1920, 1080, 50, false}, SimRealism::sharp_and_steady()},
       {"1920x1080@50 overlap 0.7", {1920, 1080, 50, false}, crowded},
   };
   const int heats = heats_per_setting();

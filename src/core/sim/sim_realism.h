@@ -53,6 +53,16 @@ struct SimRealism {
     r.readout_ms = 16.0;  // the CMOS sensor of a camera filming 1080p at 50 frames a second
     return r;
   }
+  // The track camera with a perfect sensor in steady light: no noise, no motion blur, no light
+  // falling off or drifting. The field, the jackets and the rolling shutter stay as they are.
+  static constexpr SimRealism sharp_and_steady() {
+    SimRealism r = track_camera();
+    r.noise_levels = 0;
+    r.exposure_ms = 0;
+    r.light_falloff = 0;
+    r.light_drift = 0;
+    return r;
+  }
   bool is_clean() const { return *this == SimRealism{}; }
 
   friend bool operator==(const SimRealism&, const SimRealism&) = default;

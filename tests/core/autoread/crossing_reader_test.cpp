@@ -87,11 +87,6 @@ TEST(AutomaticReading, a_picture_lost_at_the_line_costs_the_dog_nothing) {
 // line's stripe it covered; a small head beside the stripe measured on the stripe. Each box is now
 // declined or read within 3 ms.
 TEST(AutomaticReading, a_faint_head_is_declined_rather_than_misread) {
-  SimRealism steady = SimRealism::track_camera();
-  steady.noise_levels = 0;
-  steady.exposure_ms = 0;
-  steady.light_drift = 0;
-  steady.light_falloff = 0;
   SimRealism crowded = SimRealism::track_camera();
   crowded.lane_overlap = 0.7;
   const struct {
@@ -103,7 +98,7 @@ TEST(AutomaticReading, a_faint_head_is_declined_rather_than_misread) {
     int box;
   } cases[] = {
       {"ear", {1920, 1080, 50, false}, crowded, 3103, 16, 6},
-      {"stripe edge", {1920, 1080, 50, false}, steady, 3076, 14, 4},
+      {"stripe edge", {1920, 1080, 50, false}, SimRealism::sharp_and_steady(), 3076, 14, 4},
       {"small head at the stripe", kPal25i, SimRealism::track_camera(), 3071, 14, 2},
   };
   for (const auto& c : cases) {
