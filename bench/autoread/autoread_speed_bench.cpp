@@ -73,11 +73,7 @@ void append_frames(const std::string& p) {
   w.Cropped_X(kCropWidth);
   w.Cropped_Y(kHeight);
   w.Initiate_XW3_File(p);  // re-opens the header written above
-  w.Calculate_Compressed_Size(g_Heat_frames());
-  w.Close_File();
-  w.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= g_Heat_frames().count(); ++k) w.Append_RGB_Frame(k);
-  w.Close_File();
+  w.Append_Heat_Window();
 }
 
 void append_250_frames(benchmark::State& state) {

@@ -50,26 +50,23 @@ HeatFrames& heat_window() {
   return frames;
 }
 
-void write_recording(const std::string& path, const SyntheticFrameFormat& format, HeatFrames& frames) {
+// Writes the heat window (heat_window() fills it) into a new recording at `path`.
+void write_recording(const std::string& path, const SyntheticFrameFormat& format) {
   cls_VideoFile_handler recording;
   recording.File_name(path);
   recording.Cropped_X(format.width);
   recording.Cropped_Y(format.height);
   recording.RGB_interlaced(format.interlaced);
   recording.Initiate_XW3_File(path);
-  recording.Calculate_Compressed_Size(frames);
-  recording.Close_File();
-  recording.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= frames.count(); ++k) recording.Append_RGB_Frame(k);
-  recording.Close_File();
+  recording.Append_Heat_Window();
 }
 
 // The whole end of a heat window: sizing, append run, counting close.
 void BM_AppendHeatWindow(benchmark::State& state) {
   quiet_reports();
-  HeatFrames& frames = heat_window();
+  heat_window();
   const std::string path = bench_folder() + "/append.xw3";
-  for (auto _ : state) write_recording(path, kFormat, frames);
+  for (auto _ : state) write_recording(path, kFormat);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(kWindowFrames) * static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }
@@ -100,7 +97,8 @@ const std::string& review_recording() {
   static const std::string path = [] {
     quiet_reports();
     const std::string p = bench_folder() + "/review.xw3";
-    write_recording(p, kFormat, heat_window());
+    heat_window();
+    write_recording(p, kFormat);
     return p;
   }();
   return path;
@@ -203,7 +201,7 @@ void BM_AppendVsPlainCompressRatio(benchmark::State& state) {
   double append_s = 0, plain_s = 0;
   for (auto _ : state) {
     const double t0 = thread_seconds();
-    write_recording(path, kFormat, frames);
+    write_recording(path, kFormat);
     const double t1 = thread_seconds();
     plain_compress_window(handle, frames, buffer);
     const double t2 = thread_seconds();

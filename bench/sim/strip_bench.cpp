@@ -55,11 +55,7 @@ const std::string& recording_path() {
         track.render(scene, frame);
         bench::add_centre_crop(window, frame, kCropWidth, kStartMill + 200 + static_cast<std::int32_t>(scene));
       }
-      if (w.Rounded_Compressed_Size() == 0) w.Calculate_Compressed_Size(window);
-      w.Close_File();
-      w.Open_xw3_for_Append();
-      for (std::int32_t k = 1; k <= window.count(); ++k) w.Append_RGB_Frame(k);
-      w.Close_File();
+      w.Append_Heat_Window();
     }
     window.clear();
     return p;

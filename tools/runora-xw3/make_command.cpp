@@ -81,11 +81,7 @@ int command_make(const std::vector<std::string>& args) {
   HeatFrames& window = g_Heat_frames();
   window.clear();
   add_synthetic_frames(window, format, *frames, fps, kFirstFrameMill, kFirstFrameLocal);
-  if (recording.Rounded_Compressed_Size() == 0) recording.Calculate_Compressed_Size(window);
-  recording.Close_File();
-  recording.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= window.count(); ++k) recording.Append_RGB_Frame(k);
-  recording.Close_File();
+  recording.Append_Heat_Window();
   window.clear();
   if (failures.count() > 0) return kFileRefused;
   std::cerr << "runora-xw3: " << path << ": " << *frames << " frames of " << format.width << "x" << format.height

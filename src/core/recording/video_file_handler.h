@@ -68,6 +68,10 @@ class cls_VideoFile_handler {
   // True when the record is in the file. A record that cannot be written (a full disk) is cut
   // off again, so the recording keeps only whole records; the failure is reported.
   bool Append_RGB_Frame(std::int32_t k);
+  // Appends every frame of g_Heat_frames() in order, the data area sized from them first when it
+  // is not sized yet; the file is closed before and after. Stops at the first frame that does not
+  // go in (its failure is reported) and says so.
+  bool Append_Heat_Window();
   // Counts pending frames into the header (when more than 2, or the rest of a run that has already
   // been counted) and closes the file.
   void Close_File();

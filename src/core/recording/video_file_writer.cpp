@@ -326,6 +326,17 @@ void cls_VideoFile_handler::Open_xw3_for_Append() {
   }
 }
 
+bool cls_VideoFile_handler::Append_Heat_Window() {
+  HeatFrames& window = g_Heat_frames();
+  if (m_Data_Area_Size == 0) Calculate_Compressed_Size(window);
+  Close_File();
+  Open_xw3_for_Append();
+  bool whole = true;
+  for (std::int32_t k = 1; k <= window.count() && whole; ++k) whole = Append_RGB_Frame(k);
+  Close_File();
+  return whole;
+}
+
 bool cls_VideoFile_handler::Append_RGB_Frame(std::int32_t k) {
   try {
     if (!m_File.is_open()) open_for_writing_at_end();

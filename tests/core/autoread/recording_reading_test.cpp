@@ -96,11 +96,7 @@ class RecordingReadingTest : public ::testing::Test {
       buffer->PutTimestamp(kStartMill + kPipeDelay + static_cast<std::int32_t>(scene), 0, 20);
       window.add(std::move(buffer));
     }
-    w.Calculate_Compressed_Size(window);
-    w.Close_File();
-    w.Open_xw3_for_Append();
-    for (std::int32_t k = 1; k <= window.count(); ++k) w.Append_RGB_Frame(k);
-    w.Close_File();
+    w.Append_Heat_Window();
     window.clear();
   }
 

@@ -252,11 +252,7 @@ class OperatorSequences : public ::testing::TestWithParam<SequenceCase> {
     HeatFrames window;
     add_synthetic_frames(window, {width, height, interlaced}, frame_count, fps, 510000, 36000000);
     std::swap(window, g_Heat_frames());
-    w.Calculate_Compressed_Size(g_Heat_frames());
-    w.Close_File();
-    w.Open_xw3_for_Append();
-    for (std::int32_t k = 1; k <= g_Heat_frames().count(); ++k) w.Append_RGB_Frame(k);
-    w.Close_File();
+    w.Append_Heat_Window();
     std::swap(window, g_Heat_frames());
     return path;
   }

@@ -66,11 +66,7 @@ std::array<std::int32_t, 6> record_simulated_heat(const std::string& path, std::
     window.add(std::move(buffer));
     scene_ms.push_back(scene);
   }
-  w.Calculate_Compressed_Size(window);
-  w.Close_File();
-  w.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= window.count(); ++k) w.Append_RGB_Frame(k);
-  w.Close_File();
+  w.Append_Heat_Window();
   window.clear();
   return truth;
 }

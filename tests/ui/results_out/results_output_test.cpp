@@ -79,11 +79,7 @@ void make_recording(const std::string& path, const std::string& event, const std
   HeatFrames& frames = g_Heat_frames();
   frames.clear();
   add_synthetic_frames(frames, SyntheticFrameFormat{160, 120, false}, 8, 50, 1'000'000, 14 * 3'600'000 + 25'000);
-  w.Calculate_Compressed_Size(frames);
-  w.Close_File();
-  w.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= frames.count(); ++k) w.Append_RGB_Frame(k);
-  w.Close_File();
+  w.Append_Heat_Window();
   frames.clear();
 }
 

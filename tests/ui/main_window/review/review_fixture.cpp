@@ -43,11 +43,7 @@ void make_recording(const std::string& path, const RecordingShape& shape) {
   window.clear();
   add_synthetic_frames(window, SyntheticFrameFormat{shape.width, shape.height, shape.interlaced}, shape.frames, shape.fps,
                        kFirstFrameMill, 14 * 3'600'000 + 25'000);
-  w.Calculate_Compressed_Size(window);
-  w.Close_File();
-  w.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= window.count(); ++k) w.Append_RGB_Frame(k);
-  w.Close_File();
+  w.Append_Heat_Window();
   window.clear();
 }
 

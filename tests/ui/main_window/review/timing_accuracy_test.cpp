@@ -69,11 +69,7 @@ SimulatedHeat record_heat(const std::string& path, std::uint32_t seed, const Sim
     heat.scene_ms.push_back(scene);
     if (format.interlaced) heat.scene_ms.push_back(scene + format.field_ms());
   }
-  w.Calculate_Compressed_Size(window);
-  w.Close_File();
-  w.Open_xw3_for_Append();
-  for (std::int32_t k = 1; k <= window.count(); ++k) w.Append_RGB_Frame(k);
-  w.Close_File();
+  w.Append_Heat_Window();
   window.clear();
   return heat;
 }
