@@ -549,8 +549,33 @@ AutoReading CrossingReader::finish() const {
       JacketVotes votes = a.jacket;
       votes += match->jacket;
       const auto min_votes = static_cast<std::int32_t>(std::lround(2.0 * kMinJacketShare * dog_area));
-      crossings.push_back({*crossing.time_ms, after.picture.position, decide_jacket(votes, min_votes),
-                           std::min(a.contrast, match->contrast), a.row});
+      JacketDecision jacket = decide_jacket(votes, min_votes);
+      if (jacket.box == 0) {
+        // The jacket is the same on every picture of the dog: where the two pictures about the line
+        // do not tell it, the same head's pictures before and after them are asked too.
+        const Nose* earliest = match;
+        for (std::size_t k = match_picture; k-- > 0 && match_picture - k <= kMaxPicturesBack;) {
+          if (found_[k].gap) continue;
+          for (const Nose& m : found_[k].noses)
+            if (same_head(m, *earliest, static_cast<std::int32_t>(match_picture - k)) && !weak(k, m)) {
+              votes += m.jacket;
+              earliest = &m;
+              break;
+            }
+        }
+        const Nose* latest = &a;
+        for (std::size_t k = i + 1; k < found_.size() && k - i <= kMaxPicturesBack; ++k) {
+          if (found_[k].gap) continue;
+          for (const Nose& m : found_[k].noses)
+            if (same_head(*latest, m, static_cast<std::int32_t>(k - i)) && !weak(k, m)) {
+              votes += m.jacket;
+              latest = &m;
+              break;
+            }
+        }
+        jacket = decide_jacket(votes, min_votes);
+      }
+      crossings.push_back({*crossing.time_ms, after.picture.position, jacket, std::min(a.contrast, match->contrast), a.row});
     }
   }
 
