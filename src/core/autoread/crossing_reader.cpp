@@ -496,7 +496,7 @@ AutoReading CrossingReader::finish() const {
   // not trusted either: the line's stripe, once the head covers it, stands out where the head does
   // not, so the front found is the stripe's edge, not the nose beyond it.
   const double stripe_reach = std::max(3.0, tip_depth_ / 2.0);
-  const auto weak = [&](std::size_t picture, const Nose& n) {
+  const auto untrusted = [&](std::size_t picture, const Nose& n) {
     if (n.jacket_at_head) return true;
     const double before_line = line_at(n.row) - n.x;
     if (n.contrast < kFaintHead && before_line >= 0.0 && before_line <= stripe_reach) return true;
@@ -516,7 +516,7 @@ AutoReading CrossingReader::finish() const {
     const Found& after = found_[i];
     if (after.gap) continue;
     for (const Nose& a : after.noses) {
-      if (a.x < line_at(a.row) || weak(i, a)) continue;
+      if (a.x < line_at(a.row) || untrusted(i, a)) continue;
       // The nose before the line on an earlier picture. A nose missed on a picture or two (the head
       // against the line's own stripe, a leg beside it, a picture that could not be decoded) is
       // looked for further back: the dog runs evenly over a few hundredths of a second, so the
@@ -529,7 +529,7 @@ AutoReading CrossingReader::finish() const {
         const Found& before = found_[i - back];
         if (before.gap) continue;
         for (const Nose& b : before.noses) {
-          if (!same_head(b, a, static_cast<std::int32_t>(back)) || weak(i - back, b)) continue;
+          if (!same_head(b, a, static_cast<std::int32_t>(back)) || untrusted(i - back, b)) continue;
           if (b.x >= line_at(b.row)) {
             crossed_earlier = true;
             break;
@@ -554,22 +554,26 @@ AutoReading CrossingReader::finish() const {
         // The jacket is the same on every picture of the dog: where the two pictures about the line
         // do not tell it, the same head's pictures before and after them are asked too.
         const Nose* earliest = match;
+        std::size_t earliest_picture = match_picture;
         for (std::size_t k = match_picture; k-- > 0 && match_picture - k <= kMaxPicturesBack;) {
           if (found_[k].gap) continue;
           for (const Nose& m : found_[k].noses)
-            if (same_head(m, *earliest, static_cast<std::int32_t>(match_picture - k)) && !weak(k, m)) {
+            if (same_head(m, *earliest, static_cast<std::int32_t>(earliest_picture - k)) && !untrusted(k, m)) {
               votes += m.jacket;
               earliest = &m;
+              earliest_picture = k;
               break;
             }
         }
         const Nose* latest = &a;
+        std::size_t latest_picture = i;
         for (std::size_t k = i + 1; k < found_.size() && k - i <= kMaxPicturesBack; ++k) {
           if (found_[k].gap) continue;
           for (const Nose& m : found_[k].noses)
-            if (same_head(*latest, m, static_cast<std::int32_t>(k - i)) && !weak(k, m)) {
+            if (same_head(*latest, m, static_cast<std::int32_t>(k - latest_picture)) && !untrusted(k, m)) {
               votes += m.jacket;
               latest = &m;
+              latest_picture = k;
               break;
             }
         }
